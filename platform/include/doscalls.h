@@ -1,0 +1,71 @@
+// Control-program services: pipes, program execution, event semaphores,
+// process and thread control.
+#pragma once
+
+#include "os2def.h"
+
+// Error codes.
+#define NO_ERROR 0
+#define ERROR_INVALID_FUNCTION 1
+#define ERROR_FILE_NOT_FOUND 2
+#define ERROR_PATH_NOT_FOUND 3
+#define ERROR_TOO_MANY_OPEN_FILES 4
+#define ERROR_ACCESS_DENIED 5
+#define ERROR_INVALID_HANDLE 6
+#define ERROR_NOT_ENOUGH_MEMORY 8
+#define ERROR_BAD_FORMAT 11
+#define ERROR_INVALID_PARAMETER 87
+#define ERROR_INTERRUPT 95
+#define ERROR_SEM_TIMEOUT 121
+#define ERROR_WAIT_NO_CHILDREN 128
+#define ERROR_CHILD_NOT_COMPLETE 129
+#define ERROR_FILENAME_EXCED_RANGE 206
+#define ERROR_TOO_MANY_HANDLES 290
+#define ERROR_TOO_MANY_POSTS 298
+#define ERROR_ALREADY_POSTED 299
+#define ERROR_ALREADY_RESET 300
+#define ERROR_INVALID_PROCID 303
+#define ERROR_INVALID_THREADID 309
+#define ERROR_NO_THREADS 164
+#define ERROR_TIMEOUT 640
+
+// DosExecPgm.
+#define EXEC_SYNC 0
+#define EXEC_ASYNC 1
+#define EXEC_ASYNCRESULT 2
+#define EXEC_TRACE 3
+#define EXEC_BACKGROUND 4
+
+typedef struct _RESULTCODES {
+    ULONG codeTerminate;
+    ULONG codeResult;
+} RESULTCODES, *PRESULTCODES;
+
+// DosKillProcess.
+#define DKP_PROCESSTREE 0
+#define DKP_PROCESS 1
+
+// DosWaitChild.
+#define DCWA_PROCESS 0
+#define DCWA_PROCESSTREE 1
+#define DCWW_WAIT 0
+#define DCWW_NOWAIT 1
+
+// Semaphores.
+#define SEM_INDEFINITE_WAIT ((ULONG)-1)
+#define SEM_IMMEDIATE_RETURN 0UL
+#define DC_SEM_SHARED 0x01
+
+APIRET DosCreatePipe(PHFILE phfRead, PHFILE phfWrite, ULONG cb);
+APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg, PCSZ pEnv,
+                  PRESULTCODES pRes, PCSZ pName);
+APIRET DosWaitChild(ULONG action, ULONG option, PRESULTCODES pres, PPID ppid, PID pid);
+APIRET DosKillProcess(ULONG action, PID pid);
+APIRET DosKillThread(TID tid);
+
+APIRET DosCreateEventSem(PCSZ pszName, PHEV phev, ULONG flAttr, BOOL32 fState);
+APIRET DosWaitEventSem(HEV hev, ULONG ulTimeout);
+APIRET DosResetEventSem(HEV hev, PULONG pulPostCt);
+APIRET DosPostEventSem(HEV hev);
+APIRET DosQueryEventSem(HEV hev, PULONG pulPostCt);
+APIRET DosCloseEventSem(HEV hev);

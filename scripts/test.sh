@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the plain build with
+# all tests (display tests included), then ASan+UBSan over all but the display
+# tests, then TSan over the threading tests.
+#   scripts/test.sh [--quick]   (--quick: the plain build only)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+
+jobs=$(nproc)
+status=0
+
+"$top/scripts/build.sh" "$top/build"
+(cd "$top/build" && ctest --output-on-failure -j "$jobs" --timeout 300) || status=1
+
+if [ "${1:-}" != "--quick" ]; then
+  "$top/scripts/build.sh" "$top/build-asan" -DSANITIZE=address -DQV_BUILD_BENCH=OFF
+  (cd "$top/build-asan" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" \
+      --timeout 600 -LE display) || status=1
+
+  "$top/scripts/build.sh" "$top/build-tsan" -DSANITIZE=thread -DQV_BUILD_BENCH=OFF
+  (cd "$top/build-tsan" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+      ctest --output-on-failure -j "$jobs" --timeout 600 -L threads) || status=1
+fi
+exit $status
