@@ -625,6 +625,15 @@ typedef struct _ACCELTABLE {
 } ACCELTABLE, *PACCELTABLE;
 
 // ---------------------------------------------------------------------------
+// Resource types
+
+#define RT_POINTER 1
+#define RT_BITMAP 2
+#define RT_MENU 3
+#define RT_DIALOG 4
+#define RT_ACCELTABLE 8
+
+// ---------------------------------------------------------------------------
 // Dialogs and message boxes
 
 #define DID_OK 1
