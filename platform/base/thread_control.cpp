@@ -5,21 +5,36 @@
 
 namespace base {
 
-ThreadControl::ThreadControl() { killFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); }
+ThreadControl::ThreadControl() {
+    killFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
 
 ThreadControl::~ThreadControl() {
     if (killFd_ >= 0)
         ::close(killFd_);
 }
 
+namespace {
+thread_local std::shared_ptr<ThreadControl> ownControl;
+
+ThreadControl& ensureOwn() {
+    if (!ownControl)
+        ownControl = std::make_shared<ThreadControl>();
+    return *ownControl;
+}
+} // namespace
+
 std::shared_ptr<ThreadControl> ThreadControl::currentShared() {
-    thread_local std::shared_ptr<ThreadControl> self = std::make_shared<ThreadControl>();
-    return self;
+    ensureOwn();
+    return ownControl;
 }
 
 ThreadControl& ThreadControl::current() {
-    thread_local ThreadControl* self = currentShared().get();
-    return *self;
+    return ensureOwn();
+}
+
+void ThreadControl::adopt(std::shared_ptr<ThreadControl> control) {
+    ownControl = std::move(control);
 }
 
 void ThreadControl::kill() {

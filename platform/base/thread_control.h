@@ -27,6 +27,11 @@ public:
     static ThreadControl& current();
     static std::shared_ptr<ThreadControl> currentShared();
 
+    // Makes control the calling thread's own. A thread starter creates the
+    // control before the thread runs, so that the new thread can be found and
+    // killed from the moment it exists; the new thread adopts it first thing.
+    static void adopt(std::shared_ptr<ThreadControl> control);
+
     // Asks the thread to end and wakes the wait it is blocked in, if any.
     void kill();
     bool killed() const { return killed_.load(std::memory_order_acquire); }

@@ -17,6 +17,7 @@
 #define ERROR_INVALID_PARAMETER 87
 #define ERROR_INTERRUPT 95
 #define ERROR_SEM_TIMEOUT 121
+#define ERROR_INVALID_NAME 123
 #define ERROR_WAIT_NO_CHILDREN 128
 #define ERROR_CHILD_NOT_COMPLETE 129
 #define ERROR_FILENAME_EXCED_RANGE 206
@@ -24,6 +25,7 @@
 #define ERROR_TOO_MANY_POSTS 298
 #define ERROR_ALREADY_POSTED 299
 #define ERROR_ALREADY_RESET 300
+#define ERROR_SEM_BUSY 301
 #define ERROR_INVALID_PROCID 303
 #define ERROR_INVALID_THREADID 309
 #define ERROR_NO_THREADS 164
@@ -40,6 +42,13 @@ typedef struct _RESULTCODES {
     ULONG codeTerminate;
     ULONG codeResult;
 } RESULTCODES, *PRESULTCODES;
+
+// RESULTCODES.codeTerminate of a child that has ended: how it ended.
+#define TC_EXIT 0
+#define TC_HARDERROR 1
+#define TC_TRAP 2
+#define TC_KILLPROCESS 3
+#define TC_EXCEPTION 4
 
 // DosKillProcess.
 #define DKP_PROCESSTREE 0

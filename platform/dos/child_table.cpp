@@ -1,0 +1,180 @@
+#include "child_table.h"
+
+#include "api_error.h"
+#include "doscalls.h"
+#include "killable_poll.h"
+#include "process_tree.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <sys/eventfd.h>
+#include <sys/pidfd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace dos {
+
+// Registers an eventfd that adopt() pokes, so that a blocked wait for any
+// child also notices children started after it began.
+class ChildTable::WaiterSlot {
+public:
+    explicit WaiterSlot(ChildTable& table) : table_(table) {
+        fd_.reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+        if (fd_.valid())
+            table_.waiters_.push_back(fd_.get()); // caller holds the table lock
+    }
+    ~WaiterSlot() {
+        std::lock_guard<std::mutex> g(table_.lock_);
+        auto& w = table_.waiters_;
+        w.erase(std::remove(w.begin(), w.end(), fd_.get()), w.end());
+    }
+    int fd() const { return fd_.get(); }
+
+private:
+    ChildTable& table_;
+    UniqueFd fd_;
+};
+
+ChildTable& ChildTable::instance() {
+    static ChildTable table;
+    return table;
+}
+
+APIRET ChildTable::adopt(pid_t pid, bool privateChild) {
+    UniqueFd fd(::pidfd_open(pid, 0));
+    if (!fd.valid()) {
+        // Unreaped, so the id is still this child's.
+        const int err = errno;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return apiErrorFromErrno(err);
+    }
+    std::lock_guard<std::mutex> g(lock_);
+    entries_[pid] = Entry{std::make_shared<UniqueFd>(std::move(fd)), false, privateChild};
+    wakeWaiters();
+    return NO_ERROR;
+}
+
+void ChildTable::makePublic(pid_t pid) {
+    std::lock_guard<std::mutex> g(lock_);
+    auto it = entries_.find(pid);
+    if (it != entries_.end())
+        it->second.privateChild = false;
+    wakeWaiters();
+}
+
+void ChildTable::wakeWaiters() {
+    const std::uint64_t one = 1;
+    for (int fd : waiters_)
+        [[maybe_unused]] auto n = ::write(fd, &one, sizeof one);
+}
+
+// Called with the lock held: collects pid if it has ended, keeping the zombie.
+bool ChildTable::tryCollect(pid_t pid, const std::shared_ptr<UniqueFd>& fd, ChildEnd& end) {
+    auto it = entries_.find(pid);
+    if (it == entries_.end() || it->second.collected || it->second.pidfd != fd)
+        return false;
+    siginfo_t info{};
+    if (::waitid(P_PIDFD, static_cast<id_t>(fd->get()), &info, WEXITED | WNOWAIT | WNOHANG) < 0) {
+        // Reaped behind our back: the id is no longer ours to hold.
+        entries_.erase(it);
+        end = ChildEnd{pid, false, 0};
+        return true;
+    }
+    if (info.si_pid == 0)
+        return false;
+    it->second.collected = true;
+    end = ChildEnd{pid, info.si_code == CLD_EXITED, info.si_status};
+    return true;
+}
+
+ChildTable::Wait ChildTable::collect(pid_t pid, bool block, ChildEnd& end) {
+    for (;;) {
+        std::vector<std::pair<pid_t, std::shared_ptr<UniqueFd>>> running;
+        std::unique_ptr<WaiterSlot> slot;
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            if (pid != 0) {
+                auto it = entries_.find(pid);
+                if (it == entries_.end() || it->second.collected)
+                    return Wait::UnknownPid;
+                running.emplace_back(pid, it->second.pidfd);
+            } else {
+                for (auto& [id, e] : entries_)
+                    if (!e.collected && !e.privateChild)
+                        running.emplace_back(id, e.pidfd);
+            }
+            if (running.empty())
+                return Wait::NoChildren;
+            if (block)
+                slot = std::make_unique<WaiterSlot>(*this);
+        }
+
+        std::vector<pollfd> fds;
+        for (auto& r : running)
+            fds.push_back(pollfd{r.second->get(), POLLIN, 0});
+        if (slot)
+            fds.push_back(pollfd{slot->fd(), POLLIN, 0});
+        if (pollKillable(fds, block ? -1 : 0) < 0 && errno != EAGAIN)
+            return Wait::NotYet;
+
+        std::lock_guard<std::mutex> g(lock_);
+        for (std::size_t i = 0; i < running.size(); ++i)
+            if (fds[i].revents != 0 && tryCollect(running[i].first, running[i].second, end))
+                return Wait::Ended;
+        if (!block)
+            return Wait::NotYet;
+    }
+}
+
+APIRET ChildTable::kill(pid_t pid, bool tree) {
+    std::lock_guard<std::mutex> g(lock_);
+    auto it = entries_.find(pid);
+    if (it == entries_.end())
+        return ERROR_INVALID_PROCID;
+    const int fd = it->second.pidfd->get();
+    if (::pidfd_send_signal(fd, 0, nullptr, 0) < 0 && errno == ESRCH) {
+        // Reaped behind our back: the id may belong to someone else now.
+        entries_.erase(it);
+        return ERROR_INVALID_PROCID;
+    }
+    if (tree) {
+        // Found before anything is killed: a killed parent's children are
+        // handed to another parent and could no longer be told apart.
+        auto descendants = openDescendants(pid, fd);
+        ::kill(-pid, SIGKILL); // the group's id is the child's, held by us
+        for (auto& d : descendants)
+            ::pidfd_send_signal(d.get(), SIGKILL, nullptr, 0);
+    }
+    ::pidfd_send_signal(fd, SIGKILL, nullptr, 0);
+    if (it->second.collected) {
+        siginfo_t info{};
+        ::waitid(P_PIDFD, static_cast<id_t>(fd), &info, WEXITED);
+        entries_.erase(it);
+    }
+    return NO_ERROR;
+}
+
+void ChildTable::release(pid_t pid) {
+    std::lock_guard<std::mutex> g(lock_);
+    auto it = entries_.find(pid);
+    if (it == entries_.end())
+        return;
+    siginfo_t info{};
+    ::waitid(P_PIDFD, static_cast<id_t>(it->second.pidfd->get()), &info, WEXITED);
+    entries_.erase(it);
+}
+
+bool ChildTable::holds(pid_t pid, bool* collected) {
+    std::lock_guard<std::mutex> g(lock_);
+    auto it = entries_.find(pid);
+    if (it == entries_.end())
+        return false;
+    if (collected != nullptr)
+        *collected = it->second.collected;
+    return true;
+}
+
+} // namespace dos

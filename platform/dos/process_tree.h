@@ -1,0 +1,27 @@
+// The processes that descend from one of our children, read from /proc.
+#pragma once
+
+#include "unique_fd.h"
+
+#include <sys/types.h>
+#include <vector>
+
+namespace dos {
+
+struct ProcStat {
+    char state = '?';
+    pid_t ppid = 0;
+    pid_t pgrp = 0;
+};
+
+// Reads /proc/<pid>/stat; false when the process is gone.
+bool readProcStat(pid_t pid, ProcStat& out);
+
+// pidfds of the descendants of root, whose own pidfd is rootFd. Each one is
+// opened first and then checked to be the child of a parent that had not yet
+// ended at the time, so every returned pidfd names a true descendant even if
+// ids are reused meanwhile. Processes that are orphaned already (their
+// parent ended) cannot be told from strangers and are not included.
+std::vector<UniqueFd> openDescendants(pid_t root, int rootFd);
+
+} // namespace dos
