@@ -29,7 +29,9 @@ struct Rect {
     Rect intersect(const Rect& o) const;
     Rect unite(const Rect& o) const; // bounding box; an empty side is ignored
     Rect offset(int dx, int dy) const { return {xLeft + dx, yBottom + dy, xRight + dx, yTop + dy}; }
-    bool contains(int x, int y) const { return x >= xLeft && x < xRight && y >= yBottom && y < yTop; }
+    bool contains(int x, int y) const {
+        return x >= xLeft && x < xRight && y >= yBottom && y < yTop;
+    }
     bool operator==(const Rect&) const = default;
 };
 
@@ -48,8 +50,8 @@ public:
     // corner, new areas are white.
     void resize(int width, int height);
 
-    const std::uint32_t* pixels() const; // after flushing pending drawing
-    int stride() const;                  // bytes per row
+    const std::uint32_t* pixels() const;            // after flushing pending drawing
+    int stride() const;                             // bytes per row
     std::uint32_t pixel(int x, int yFromTop) const; // 0xAARRGGBB
 
     // Copies a rectangle of another surface (top-left coordinates).
@@ -74,8 +76,8 @@ private:
 class Font {
 public:
     static Font fromName(std::string_view pmFontNameSize);
-    static Font defaultUi();   // the dialog and menu font
-    static Font monospace();   // the multi-line edit control's default font
+    static Font defaultUi(); // the dialog and menu font
+    static Font monospace(); // the multi-line edit control's default font
 
     Font(const Font&);
     Font& operator=(const Font&);
@@ -88,6 +90,12 @@ public:
     int averageCharWidth() const;
     int maxCharWidth() const;
     bool isMonospace() const;
+    int underlineOffset() const;    // pixels from the baseline down to an underline's top row
+    int underlineThickness() const; // pixels
+    int points() const;             // the size asked for
+    const std::string& familyName() const; // the installed family actually used
+    bool isBold() const;                   // of the face actually used
+    bool isItalic() const;
 
     void* pangoDescription() const; // PangoFontDescription*, for this layer's own use
 
@@ -99,7 +107,8 @@ private:
 
 // One line of UTF-8 text laid out in a font, for measuring and hit-testing
 // as well as drawing. Indexes are byte offsets into the UTF-8 text; the text
-// must be valid UTF-8 (callers decode raw bytes first).
+// must be valid UTF-8 (callers decode raw bytes first; a malformed byte is
+// shown as '?'). A TextLine is used on the thread that made it.
 class TextLine {
 public:
     TextLine(std::string_view utf8, const Font& font);
@@ -113,6 +122,9 @@ public:
     int xOfIndex(int byteIndex) const;
     // The byte index of the caret position nearest to x.
     int indexAtX(int x) const;
+    // byteIndex clamped to the text and moved back to the start of the
+    // character it falls in.
+    int snapToCharacter(int byteIndex) const;
     const std::string& text() const;
 
 private:
@@ -138,6 +150,8 @@ public:
 
     void fillRect(const Rect& r, Rgb color);
     void frameRect(const Rect& r, Rgb color, int thickness = 1); // inside r
+    // Both end points are drawn; a thicker horizontal or vertical line grows
+    // upwards or to the right.
     void line(int x0, int y0, int x1, int y1, Rgb color, int thickness = 1);
     // A raised or sunken 3-D border inside r.
     void bevel(const Rect& r, bool raised, int thickness = 1);
@@ -146,13 +160,16 @@ public:
     void drawText(std::string_view utf8, int x, int yBaseline, const Font& font, Rgb color);
     void drawTextLine(const TextLine& line, int x, int yBaseline, Rgb color);
     // The part of line between byte indexes [from, to) drawn in fg over bg
-    // (a selection highlight); the rest is not touched.
+    // (a selection highlight); the rest is not touched. Indexes inside a
+    // character count as its start.
     void drawTextLineRange(const TextLine& line, int x, int yBaseline, int from, int to, Rgb fg,
                            Rgb bg, int lineTop, int lineBottom);
 
     // Text in a rectangle with DT_* flags: DT_LEFT/DT_CENTER/DT_RIGHT,
     // DT_TOP/DT_VCENTER/DT_BOTTOM, DT_MNEMONIC (a "~" before a letter
-    // underlines it and is not drawn), DT_WORDBREAK. Returns the height used.
+    // underlines it and is not drawn; "~~" draws one "~"), DT_WORDBREAK (wraps
+    // at word boundaries; line feeds always break), DT_QUERYEXTENT (measures
+    // only). Text is clipped to r. Returns the height used, 0 for no text.
     int drawTextInRect(std::string_view utf8, const Rect& r, unsigned flags, const Font& font,
                        Rgb color);
 
@@ -168,8 +185,20 @@ private:
 // Width of text in font, in pixels.
 int textWidth(std::string_view utf8, const Font& font);
 
+struct Size {
+    int cx = 0;
+    int cy = 0;
+    bool operator==(const Size&) const = default;
+};
+
+// The widest line and total height drawTextInRect would use for utf8 in a
+// rectangle width pixels wide (width matters with DT_WORDBREAK only).
+Size textExtent(std::string_view utf8, int width, unsigned flags, const Font& font);
+
 // Converts bytes for display: valid UTF-8 passes, every other byte is taken
-// as code page 850, NUL bytes are dropped. If map is given, it receives for
+// as code page 850, NUL bytes are dropped, and the other C0 controls except
+// TAB, and DEL, become their Unicode control pictures (U+2401..U+241F,
+// U+2421) so that they stay visible. If map is given, it receives for
 // each output byte the offset of the input byte it came from (plus one final
 // entry for the end), so that positions can be translated back and forth.
 std::string bytesToUtf8(std::string_view bytes, std::vector<int>* map = nullptr);

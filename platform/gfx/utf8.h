@@ -1,0 +1,29 @@
+// UTF-8 helpers shared by the text code of this layer.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace gfx {
+
+// Appends the UTF-8 encoding of cp (which must be a scalar value).
+void appendUtf8(std::string& out, char32_t cp);
+
+// Length of the well-formed UTF-8 sequence at the start of s, or 0 if it is
+// not one (overlong forms, surrogates and values above U+10FFFF are not).
+std::size_t validUtf8Length(std::string_view s);
+
+// The byte length of the character starting with lead byte c, assuming
+// well-formed text; 1 for anything that cannot start a sequence.
+inline std::size_t utf8CharLength(unsigned char c) {
+    if (c < 0xC0)
+        return 1;
+    if (c < 0xE0)
+        return 2;
+    if (c < 0xF0)
+        return 3;
+    return 4;
+}
+
+} // namespace gfx
