@@ -1,0 +1,52 @@
+#include "gfx/text_line_impl.h"
+
+#include <algorithm>
+
+namespace gfx {
+
+TextLine::TextLine(std::string_view utf8, const Font& font)
+    : impl_(std::make_unique<Impl>(utf8, font)) {}
+TextLine::~TextLine() = default;
+TextLine::TextLine(TextLine&&) noexcept = default;
+TextLine& TextLine::operator=(TextLine&&) noexcept = default;
+
+const std::string& TextLine::text() const {
+    return impl_->text;
+}
+
+int TextLine::width() const {
+    PangoRectangle logical;
+    pango_layout_line_get_extents(impl_->line(), nullptr, &logical);
+    return toPixels(logical.width);
+}
+
+int TextLine::snapToCharacter(int byteIndex) const {
+    const std::string& s = impl_->text;
+    int index = std::clamp(byteIndex, 0, static_cast<int>(s.size()));
+    while (index > 0 && index < static_cast<int>(s.size()) &&
+           (static_cast<unsigned char>(s[index]) & 0xC0) == 0x80)
+        --index;
+    return index;
+}
+
+int TextLine::xOfIndex(int byteIndex) const {
+    int x = 0;
+    pango_layout_line_index_to_x(impl_->line(), snapToCharacter(byteIndex), FALSE, &x);
+    return toPixels(x);
+}
+
+int TextLine::indexAtX(int x) const {
+    int index = 0, trailing = 0;
+    pango_layout_line_x_to_index(impl_->line(), x * PANGO_SCALE, &index, &trailing);
+    // trailing counts the characters of the cluster to step over when x lies
+    // in its second half.
+    const char* start = pango_layout_get_text(impl_->layout.get());
+    const char* caret = g_utf8_offset_to_pointer(start + index, trailing);
+    return std::min(static_cast<int>(caret - start), static_cast<int>(impl_->text.size()));
+}
+
+int textWidth(std::string_view utf8, const Font& font) {
+    return TextLine(utf8, font).width();
+}
+
+} // namespace gfx

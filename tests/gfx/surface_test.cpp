@@ -1,0 +1,117 @@
+#include "gfx/gfx.h"
+#include "surface_probe.h"
+
+#include <cairo.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using gfx::Painter;
+using gfx::Surface;
+using gfxtest::opaque;
+
+namespace {
+const gfx::Rect kEverything{-1000, -1000, 1000, 1000};
+
+// Paints each surface row (counted from the top) in its own grey level.
+void paintRows(Surface& s) {
+    Painter p(s, 0, 0, kEverything);
+    for (int row = 0; row < s.height(); ++row) {
+        int y = s.height() - 1 - row;
+        p.fillRect({0, y, s.width(), y + 1}, 0x010101u * static_cast<unsigned>(row * 10));
+    }
+}
+std::uint32_t rowColor(int row) {
+    return opaque(0x010101u * static_cast<unsigned>(row * 10));
+}
+} // namespace
+
+TEST(Surface, StartsWhite) {
+    Surface s(3, 2);
+    EXPECT_EQ(s.pixel(0, 0), opaque(0xFFFFFF));
+    EXPECT_EQ(s.pixel(2, 1), opaque(0xFFFFFF));
+    EXPECT_EQ(s.pixel(3, 0), 0u) << "outside reads as nothing";
+    EXPECT_GE(s.stride(), 3 * 4);
+}
+
+TEST(Surface, ResizeKeepsTopLeftAndWhitensNewArea) {
+    Surface s(10, 10);
+    paintRows(s);
+    s.resize(14, 16);
+    EXPECT_EQ(s.width(), 14);
+    EXPECT_EQ(s.height(), 16);
+    EXPECT_EQ(s.pixel(0, 0), rowColor(0));
+    EXPECT_EQ(s.pixel(9, 9), rowColor(9));
+    EXPECT_EQ(s.pixel(12, 3), opaque(0xFFFFFF));
+    EXPECT_EQ(s.pixel(3, 12), opaque(0xFFFFFF));
+    s.resize(4, 5);
+    EXPECT_EQ(s.pixel(3, 4), rowColor(4));
+}
+
+TEST(Surface, BlitScrollsOwnContentBothWays) {
+    struct Case {
+        int srcY, dstY;
+    };
+    for (Case c : {Case{2, 0}, Case{0, 2}}) {
+        Surface s(6, 10);
+        paintRows(s);
+        s.blit(s, 0, c.srcY, 6, 8, 0, c.dstY);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(s.pixel(5, c.dstY + i), rowColor(c.srcY + i)) << c.srcY << "->" << c.dstY;
+    }
+}
+
+TEST(Surface, BlitIsClippedToBothSurfaces) {
+    Surface from(4, 4);
+    paintRows(from);
+    Surface to(5, 5);
+    to.blit(from, -1, 0, 10, 10, 3, 2); // source column -1 does not exist
+    EXPECT_EQ(to.pixel(4, 2), rowColor(0));
+    EXPECT_EQ(to.pixel(4, 4), rowColor(2));
+    EXPECT_EQ(to.pixel(3, 2), opaque(0xFFFFFF));
+    to.blit(from, 0, 0, 4, 4, 5, 0); // entirely outside
+    to.blit(from, 0, 0, 4, 4, -4, 0);
+    EXPECT_EQ(to.pixel(0, 0), opaque(0xFFFFFF));
+}
+
+TEST(Surface, WritesPng) {
+    Surface s(7, 5);
+    paintRows(s);
+    std::string path = "gfx-surface-test.png";
+    ASSERT_TRUE(s.writePng(path));
+    cairo_surface_t* back = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(back), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(back), 7);
+    EXPECT_EQ(cairo_image_surface_get_height(back), 5);
+    cairo_surface_destroy(back);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(s.writePng("/nonexistent-dir/x.png"));
+}
+
+TEST(Painter, ImageEnlargedByWholeFactorStaysCrisp) {
+    // Non-premultiplied, row 0 on top: red, green / blue, half-transparent black.
+    const std::uint32_t image[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80000000};
+    Surface s(8, 8);
+    Painter p(s, 0, 0, kEverything);
+    p.drawImage(image, 2, 2, {0, 0, 6, 6}); // three times, at the surface's bottom-left
+    EXPECT_EQ(s.pixel(0, 2), opaque(0xFF0000));
+    EXPECT_EQ(s.pixel(2, 4), opaque(0xFF0000));
+    EXPECT_EQ(s.pixel(3, 2), opaque(0x00FF00));
+    EXPECT_EQ(s.pixel(2, 5), opaque(0x0000FF));
+    EXPECT_EQ(s.pixel(2, 7), opaque(0x0000FF));
+    // Half-covering black over white is mid grey.
+    std::uint32_t grey = s.pixel(4, 6) & 0xFF;
+    EXPECT_NEAR(grey, 0x7F, 2);
+    EXPECT_EQ(s.pixel(6, 6), opaque(0xFFFFFF)) << "nothing outside the target";
+}
+
+TEST(Painter, ImageAtOtherScalesIsSmoothed) {
+    const std::uint32_t image[] = {0xFF000000, 0xFFFFFFFF};
+    Surface s(3, 1);
+    Painter p(s, 0, 0, kEverything);
+    p.drawImage(image, 2, 1, {0, 0, 3, 1});
+    EXPECT_EQ(s.pixel(0, 0), opaque(0x000000));
+    EXPECT_EQ(s.pixel(2, 0), opaque(0xFFFFFF));
+    std::uint32_t mid = s.pixel(1, 0) & 0xFF;
+    EXPECT_GT(mid, 0x40u);
+    EXPECT_LT(mid, 0xC0u);
+}
