@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   tcl8.6 python3
-  fonts-dejavu-core fonts-liberation fonts-wqy-zenhei
+  fonts-dejavu-core fonts-liberation fonts-wqy-zenhei fonts-freefont-ttf
   xvfb xdotool xclip openbox x11-utils imagemagick
   hyperfine time
 )
