@@ -36,9 +36,14 @@ int wait(int* status);
 
 } // namespace crt
 
+// Code that also calls the host C library's functions of these names (the
+// platform itself, its tests) defines QV_CRT_NO_GLOBAL_NAMES and writes
+// crt::read and so on.
+#ifndef QV_CRT_NO_GLOBAL_NAMES
 using crt::_beginthread;
 using crt::_endthread;
 using crt::dup2;
 using crt::read;
 using crt::wait;
 using crt::write;
+#endif

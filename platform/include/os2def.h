@@ -70,14 +70,24 @@ typedef MPARAM* PMPARAM;
 
 #define MPVOID ((MPARAM) nullptr)
 
-inline MPARAM MPFROMP(const void* p) { return const_cast<void*>(p); }
-inline MPARAM MPFROMHWND(HWND h) { return reinterpret_cast<MPARAM>(static_cast<std::uintptr_t>(h)); }
-inline MPARAM MPFROMLONG(ULONG l) { return reinterpret_cast<MPARAM>(static_cast<std::uintptr_t>(l)); }
-inline MPARAM MPFROMSHORT(USHORT s) { return MPFROMLONG(s); }
+inline MPARAM MPFROMP(const void* p) {
+    return const_cast<void*>(p);
+}
+inline MPARAM MPFROMHWND(HWND h) {
+    return reinterpret_cast<MPARAM>(static_cast<std::uintptr_t>(h));
+}
+inline MPARAM MPFROMLONG(ULONG l) {
+    return reinterpret_cast<MPARAM>(static_cast<std::uintptr_t>(l));
+}
+inline MPARAM MPFROMSHORT(USHORT s) {
+    return MPFROMLONG(s);
+}
 inline MPARAM MPFROM2SHORT(USHORT s1, USHORT s2) {
     return MPFROMLONG(static_cast<ULONG>(s1) | (static_cast<ULONG>(s2) << 16));
 }
-inline MPARAM MPFROMCHAR(UCHAR c) { return MPFROMLONG(c); }
+inline MPARAM MPFROMCHAR(UCHAR c) {
+    return MPFROMLONG(c);
+}
 inline MPARAM MPFROMSH2CH(USHORT s, UCHAR c1, UCHAR c2) {
     return MPFROMLONG(static_cast<ULONG>(s) | (static_cast<ULONG>(c1) << 16) |
                       (static_cast<ULONG>(c2) << 24));
@@ -86,29 +96,55 @@ inline MPARAM MPFROMSH2CH(USHORT s, UCHAR c1, UCHAR c2) {
 inline ULONG LONGFROMMP(MPARAM mp) {
     return static_cast<ULONG>(reinterpret_cast<std::uintptr_t>(mp));
 }
-inline void* PVOIDFROMMP(MPARAM mp) { return mp; }
-inline HWND HWNDFROMMP(MPARAM mp) { return LONGFROMMP(mp); }
-inline USHORT SHORT1FROMMP(MPARAM mp) { return static_cast<USHORT>(LONGFROMMP(mp)); }
-inline USHORT SHORT2FROMMP(MPARAM mp) { return static_cast<USHORT>(LONGFROMMP(mp) >> 16); }
-inline UCHAR CHAR1FROMMP(MPARAM mp) { return static_cast<UCHAR>(LONGFROMMP(mp)); }
-inline UCHAR CHAR2FROMMP(MPARAM mp) { return static_cast<UCHAR>(LONGFROMMP(mp) >> 8); }
-inline UCHAR CHAR3FROMMP(MPARAM mp) { return static_cast<UCHAR>(LONGFROMMP(mp) >> 16); }
-inline UCHAR CHAR4FROMMP(MPARAM mp) { return static_cast<UCHAR>(LONGFROMMP(mp) >> 24); }
+inline void* PVOIDFROMMP(MPARAM mp) {
+    return mp;
+}
+inline HWND HWNDFROMMP(MPARAM mp) {
+    return LONGFROMMP(mp);
+}
+inline USHORT SHORT1FROMMP(MPARAM mp) {
+    return static_cast<USHORT>(LONGFROMMP(mp));
+}
+inline USHORT SHORT2FROMMP(MPARAM mp) {
+    return static_cast<USHORT>(LONGFROMMP(mp) >> 16);
+}
+inline UCHAR CHAR1FROMMP(MPARAM mp) {
+    return static_cast<UCHAR>(LONGFROMMP(mp));
+}
+inline UCHAR CHAR2FROMMP(MPARAM mp) {
+    return static_cast<UCHAR>(LONGFROMMP(mp) >> 8);
+}
+inline UCHAR CHAR3FROMMP(MPARAM mp) {
+    return static_cast<UCHAR>(LONGFROMMP(mp) >> 16);
+}
+inline UCHAR CHAR4FROMMP(MPARAM mp) {
+    return static_cast<UCHAR>(LONGFROMMP(mp) >> 24);
+}
 
-inline MRESULT MRFROMP(const void* p) { return const_cast<void*>(p); }
+inline MRESULT MRFROMP(const void* p) {
+    return const_cast<void*>(p);
+}
 inline MRESULT MRFROMLONG(ULONG l) {
     return reinterpret_cast<MRESULT>(static_cast<std::uintptr_t>(l));
 }
-inline MRESULT MRFROMSHORT(USHORT s) { return MRFROMLONG(s); }
+inline MRESULT MRFROMSHORT(USHORT s) {
+    return MRFROMLONG(s);
+}
 inline MRESULT MRFROM2SHORT(USHORT s1, USHORT s2) {
     return MRFROMLONG(static_cast<ULONG>(s1) | (static_cast<ULONG>(s2) << 16));
 }
 inline ULONG LONGFROMMR(MRESULT mr) {
     return static_cast<ULONG>(reinterpret_cast<std::uintptr_t>(mr));
 }
-inline void* PVOIDFROMMR(MRESULT mr) { return mr; }
-inline USHORT SHORT1FROMMR(MRESULT mr) { return static_cast<USHORT>(LONGFROMMR(mr)); }
-inline USHORT SHORT2FROMMR(MRESULT mr) { return static_cast<USHORT>(LONGFROMMR(mr) >> 16); }
+inline void* PVOIDFROMMR(MRESULT mr) {
+    return mr;
+}
+inline USHORT SHORT1FROMMR(MRESULT mr) {
+    return static_cast<USHORT>(LONGFROMMR(mr));
+}
+inline USHORT SHORT2FROMMR(MRESULT mr) {
+    return static_cast<USHORT>(LONGFROMMR(mr) >> 16);
+}
 
 inline ULONG MAKELONG(USHORT lo, USHORT hi) {
     return static_cast<ULONG>(lo) | (static_cast<ULONG>(hi) << 16);

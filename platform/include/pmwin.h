@@ -140,6 +140,12 @@ typedef struct _QMSG {
 #define VK_F12 0x2B
 #define VK_MENU VK_F10
 
+// A character typed (KC_CHAR without KC_VIRTUALKEY) carries its full Unicode
+// code point in mp2; with KC_VIRTUALKEY the character is the low 16 bits.
+inline ULONG CHARMSG_CODEPOINT(MPARAM mp1, MPARAM mp2) {
+    return (SHORT1FROMMP(mp1) & KC_VIRTUALKEY) ? SHORT1FROMMP(mp2) : LONGFROMMP(mp2);
+}
+
 // Packed WM_CHAR parameters.
 #define CHARMSG_FS(mp1) SHORT1FROMMP(mp1)
 #define CHARMSG_REPEAT(mp1) CHAR3FROMMP(mp1)
@@ -764,8 +770,7 @@ ULONG WinGetLastError(HAB hab);
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2);
-BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst,
-               ULONG msgFilterLast);
+BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast);
 #define PM_REMOVE 0x0001
 #define PM_NOREMOVE 0x0000
 BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast,
@@ -878,3 +883,46 @@ BOOL WinQueryClipbrdFmtInfo(HAB hab, ULONG fmt, PULONG prgfFmtInfo);
 // WinQueryClipbrdText turns it back into the text.
 ULONG WinAllocClipbrdText(PCSZ pszText);
 PCSZ WinQueryClipbrdText(ULONG ulData);
+
+// ---------------------------------------------------------------------------
+// Creation and window parameters
+
+typedef struct _CREATESTRUCT {
+    PVOID pPresParams;
+    PVOID pCtlData;
+    ULONG id;
+    HWND hwndInsertBehind;
+    HWND hwndOwner;
+    LONG cy;
+    LONG cx;
+    LONG y;
+    LONG x;
+    ULONG flStyle;
+    PCSZ pszText;
+    PCSZ pszClass;
+    HWND hwndParent;
+} CREATESTRUCT, *PCREATESTRUCT;
+
+// WM_QUERYWINDOWPARAMS / WM_SETWINDOWPARAMS (mp1 = PWNDPARAMS).
+#define WPM_TEXT 0x0001
+#define WPM_CTLDATA 0x0002
+#define WPM_PRESPARAMS 0x0004
+#define WPM_CCHTEXT 0x0008
+#define WPM_CBCTLDATA 0x0010
+#define WPM_CBPRESPARAMS 0x0020
+
+typedef struct _WNDPARAMS {
+    ULONG fsStatus;
+    ULONG cchText;
+    PSZ pszText;
+    ULONG cbPresParams;
+    PVOID pPresParams;
+    ULONG cbCtlData;
+    PVOID pCtlData;
+} WNDPARAMS, *PWNDPARAMS;
+
+// Hit-test results (WM_HITTEST; also the low word of mouse messages' mp2).
+#define HT_NORMAL 0
+#define HT_TRANSPARENT (-1)
+#define HT_DISCARD (-2)
+#define HT_ERROR (-3)

@@ -1,0 +1,73 @@
+// A display that is not there: windows exist only as records, input comes from
+// tests through the same event sink a real display uses, and the clipboard
+// lives in the process.
+#include "host/driver.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+namespace host {
+namespace {
+
+class HeadlessDriver final : public Driver {
+public:
+    HeadlessDriver() {
+        if (const char* s = std::getenv("PM_SCREEN")) {
+            int w = 0, h = 0;
+            if (std::sscanf(s, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+                width_ = w;
+                height_ = h;
+            }
+        }
+    }
+
+    const char* name() const override { return "headless"; }
+    void setSink(EventSink* sink) override { sink_ = sink; }
+    int screenWidth() const override { return width_; }
+    int screenHeight() const override { return height_; }
+
+    HostWindowId createWindow(const WindowSpec&) override {
+        std::lock_guard<std::mutex> g(lock_);
+        return ++lastId_;
+    }
+    void destroyWindow(HostWindowId) override {}
+    void setTitle(HostWindowId, const std::string&) override {}
+    void setIcon(HostWindowId, const std::uint32_t*, int, int) override {}
+    void setGeometry(HostWindowId, int, int, int, int) override {}
+    void setShowState(HostWindowId, ShowState) override {}
+    void raise(HostWindowId) override {}
+    void setCursor(HostWindowId, Cursor) override {}
+    void setMouseCapture(bool) override {}
+    void present(HostWindowId, const gfx::Surface&, const std::vector<gfx::Rect>&) override {}
+
+    void setClipboardText(const std::string& utf8) override {
+        std::lock_guard<std::mutex> g(lock_);
+        clipboard_ = utf8;
+    }
+    std::optional<std::string> clipboardText() override {
+        std::lock_guard<std::mutex> g(lock_);
+        return clipboard_;
+    }
+    bool hasClipboardText() override {
+        std::lock_guard<std::mutex> g(lock_);
+        return clipboard_.has_value();
+    }
+
+private:
+    EventSink* sink_ = nullptr;
+    int width_ = 1024;
+    int height_ = 768;
+    std::mutex lock_;
+    HostWindowId lastId_ = 0;
+    std::optional<std::string> clipboard_;
+};
+
+} // namespace
+
+std::unique_ptr<Driver> createHeadlessDriver() {
+    return std::make_unique<HeadlessDriver>();
+}
+
+} // namespace host

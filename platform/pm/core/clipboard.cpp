@@ -1,0 +1,106 @@
+// The clipboard holds text. With a display it is the desktop's clipboard;
+// without one it lives in the process.
+#include "core/window_system.h"
+
+#include <cstring>
+
+namespace pm {
+
+namespace {
+
+std::mutex clipLock;
+std::optional<std::string> localText;
+bool opened = false;
+HandleTable<std::string> clipTexts{0x4};
+
+} // namespace
+
+void clipboardSetText(const std::string& utf8) {
+    if (auto* d = WindowSystem::get().driver()) {
+        d->setClipboardText(utf8);
+        return;
+    }
+    std::lock_guard<std::mutex> g(clipLock);
+    localText = utf8;
+}
+
+std::optional<std::string> clipboardText() {
+    if (auto* d = WindowSystem::get().driver())
+        return d->clipboardText();
+    std::lock_guard<std::mutex> g(clipLock);
+    return localText;
+}
+
+bool clipboardHasText() {
+    if (auto* d = WindowSystem::get().driver())
+        return d->hasClipboardText();
+    std::lock_guard<std::mutex> g(clipLock);
+    return localText.has_value();
+}
+
+} // namespace pm
+
+using namespace pm;
+
+BOOL WinOpenClipbrd(HAB) {
+    std::lock_guard<std::mutex> g(clipLock);
+    if (opened)
+        return FALSE;
+    opened = true;
+    return TRUE;
+}
+
+BOOL WinCloseClipbrd(HAB) {
+    std::lock_guard<std::mutex> g(clipLock);
+    bool was = opened;
+    opened = false;
+    return was ? TRUE : FALSE;
+}
+
+BOOL WinEmptyClipbrd(HAB) {
+    clipboardSetText(std::string());
+    return TRUE;
+}
+
+ULONG WinAllocClipbrdText(PCSZ pszText) {
+    std::lock_guard<std::mutex> g(clipLock);
+    return clipTexts.add(std::make_shared<std::string>(pszText ? pszText : ""));
+}
+
+PCSZ WinQueryClipbrdText(ULONG ulData) {
+    std::lock_guard<std::mutex> g(clipLock);
+    auto s = clipTexts.find(ulData);
+    return s ? s->c_str() : nullptr;
+}
+
+BOOL WinSetClipbrdData(HAB, ULONG ulData, ULONG fmt, ULONG) {
+    if (fmt != CF_TEXT)
+        return FALSE;
+    std::shared_ptr<std::string> text;
+    {
+        std::lock_guard<std::mutex> g(clipLock);
+        text = clipTexts.find(ulData);
+        if (!text)
+            return FALSE;
+        clipTexts.remove(ulData);
+    }
+    clipboardSetText(*text);
+    return TRUE;
+}
+
+ULONG WinQueryClipbrdData(HAB, ULONG fmt) {
+    if (fmt != CF_TEXT)
+        return 0;
+    auto text = clipboardText();
+    if (!text)
+        return 0;
+    return WinAllocClipbrdText(text->c_str());
+}
+
+BOOL WinQueryClipbrdFmtInfo(HAB, ULONG fmt, PULONG prgfFmtInfo) {
+    if (fmt != CF_TEXT || !clipboardHasText())
+        return FALSE;
+    if (prgfFmtInfo)
+        *prgfFmtInfo = CFI_POINTER;
+    return TRUE;
+}

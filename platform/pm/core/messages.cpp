@@ -1,0 +1,391 @@
+// Sent and posted messages, message retrieval and dispatch.
+//
+// A message sent to a window of another thread waits in that thread's inbox
+// until the thread serves it: in WinGetMsg/WinPeekMsg, in a modal loop, or
+// while it waits for a send of its own. The sender waits on its own queue, so
+// two threads sending to each other serve one another instead of deadlocking.
+#include "core/window_system.h"
+
+#include "base/thread_control.h"
+
+namespace pm {
+
+bool nextPaintMessage(ThreadState& self, QMSG& q); // paint.cpp
+void flushPresents(ThreadState& self);             // paint.cpp
+bool nextTimerMessage(ThreadState& self, QMSG& q, bool remove,
+                      std::chrono::steady_clock::time_point* nextDue); // timers.cpp
+bool translateAccelerators(HAB hab, QMSG& q);                          // accel.cpp
+
+namespace {
+
+constexpr auto kPaintInterval = std::chrono::milliseconds(33);
+
+bool isDescendantOrSelf(HWND hwnd, HWND ancestor) {
+    WindowSystem& ws = WindowSystem::get();
+    std::lock_guard<std::mutex> g(ws.lock);
+    for (Window* w = ws.find(hwnd); w; w = w->parent)
+        if (w->hwnd == ancestor)
+            return true;
+    return false;
+}
+
+bool matches(const QMSG& q, HWND filter, ULONG first, ULONG last) {
+    if (q.msg == WM_QUIT)
+        return true;
+    if (first != 0 || last != 0) {
+        if (q.msg < first || q.msg > last)
+            return false;
+    }
+    if (filter != NULLHANDLE && !isDescendantOrSelf(q.hwnd, filter))
+        return false;
+    return true;
+}
+
+// Takes the first matching posted message. Filtering needs the tree lock,
+// which is taken before the queue lock, never inside it.
+bool takePosted(ThreadState& self, QMSG& out, HWND filter, ULONG first, ULONG last, bool remove) {
+    bool simple = filter == NULLHANDLE && first == 0 && last == 0;
+    std::unique_lock<std::mutex> lk(self.m);
+    if (self.posted.empty())
+        return false;
+    if (simple) {
+        out = self.posted.front();
+        if (remove)
+            self.posted.pop_front();
+        return true;
+    }
+    std::deque<QMSG> snapshot = self.posted;
+    lk.unlock();
+    for (const QMSG& q : snapshot) {
+        if (!matches(q, filter, first, last))
+            continue;
+        lk.lock();
+        for (auto it = self.posted.begin(); it != self.posted.end(); ++it) {
+            if (it->hwnd == q.hwnd && it->msg == q.msg && it->mp1 == q.mp1 && it->mp2 == q.mp2) {
+                out = *it;
+                if (remove)
+                    self.posted.erase(it);
+                return true;
+            }
+        }
+        lk.unlock();
+    }
+    return false;
+}
+
+bool paintOverdue(ThreadState& self) {
+    if (self.inPaintBurst)
+        return true;
+    std::lock_guard<std::mutex> g(self.m);
+    return self.paintPending && std::chrono::steady_clock::now() - self.lastPaint > kPaintInterval;
+}
+
+// One attempt to retrieve a message without waiting.
+bool retrieve(HAB hab, ThreadState& self, QMSG& q, HWND filter, ULONG first, ULONG last,
+              bool remove, std::chrono::steady_clock::time_point* nextDue) {
+    for (;;) {
+        // Under a flood of sent messages the screen still moves: paint when due.
+        if (remove && paintOverdue(self)) {
+            if (nextPaintMessage(self, q)) {
+                self.inPaintBurst = true;
+                return true;
+            }
+            self.inPaintBurst = false;
+            self.lastPaint = std::chrono::steady_clock::now();
+            flushPresents(self);
+        }
+        // Serve sent messages first, but in rounds, so that posted input and
+        // WM_QUIT still get through a flood of them.
+        int served = 0;
+        while (served < 64 && serveInbox(self))
+            served++;
+        if (takePosted(self, q, filter, first, last, remove)) {
+            if (remove && q.msg == WM_CHAR)
+                translateAccelerators(hab, q);
+            return true;
+        }
+        if (served > 0)
+            continue;
+        if (nextPaintMessage(self, q)) {
+            self.inPaintBurst = remove;
+            return true;
+        }
+        self.inPaintBurst = false;
+        self.lastPaint = std::chrono::steady_clock::now();
+        flushPresents(self);
+        if (nextTimerMessage(self, q, remove, nextDue))
+            return true;
+        return false;
+    }
+}
+
+} // namespace
+
+MRESULT callProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    PFNWP proc = nullptr;
+    {
+        WindowSystem& ws = WindowSystem::get();
+        std::lock_guard<std::mutex> g(ws.lock);
+        Window* w = ws.find(hwnd);
+        if (!w || w->hwnd == HWND_DESKTOP || w->hwnd == HWND_OBJECT)
+            return nullptr;
+        proc = w->proc;
+    }
+    return proc ? proc(hwnd, msg, mp1, mp2) : nullptr;
+}
+
+bool serveInbox(ThreadState& self) {
+    std::shared_ptr<SentMessage> rec;
+    std::function<void()> task;
+    {
+        std::lock_guard<std::mutex> g(self.m);
+        if (!self.inbox.empty()) {
+            rec = std::move(self.inbox.front());
+            self.inbox.pop_front();
+        } else if (!self.tasks.empty()) {
+            task = std::move(self.tasks.front());
+            self.tasks.pop_front();
+        } else {
+            return false;
+        }
+    }
+    if (task) {
+        task();
+        return true;
+    }
+    self.sendDepth++;
+    MRESULT result;
+    try {
+        result = callProc(rec->hwnd, rec->msg, rec->mp1, rec->mp2);
+    } catch (...) {
+        self.sendDepth--;
+        {
+            std::lock_guard<std::mutex> g(rec->sender->m);
+            rec->done = true;
+        }
+        rec->sender->cv.notify_all();
+        throw;
+    }
+    self.sendDepth--;
+    {
+        std::lock_guard<std::mutex> g(rec->sender->m);
+        rec->result = result;
+        rec->done = true;
+    }
+    rec->sender->cv.notify_all();
+    return true;
+}
+
+void postTask(const std::shared_ptr<ThreadState>& thread, std::function<void()> fn) {
+    {
+        std::lock_guard<std::mutex> g(thread->m);
+        if (!thread->alive)
+            return;
+        thread->tasks.push_back(std::move(fn));
+    }
+    thread->cv.notify_all();
+}
+
+void runOnWindowThread(HWND hwnd, std::function<void()> fn) {
+    std::shared_ptr<ThreadState> target;
+    {
+        WindowSystem& ws = WindowSystem::get();
+        std::lock_guard<std::mutex> g(ws.lock);
+        Window* w = ws.find(hwnd);
+        if (!w)
+            return;
+        target = w->thread;
+    }
+    ThreadState& self = currentThread();
+    if (!target || target.get() == &self) {
+        fn();
+        return;
+    }
+    auto done = std::make_shared<bool>(false);
+    auto sender = currentThreadShared();
+    postTask(target, [fn = std::move(fn), done, sender] {
+        fn();
+        {
+            std::lock_guard<std::mutex> g(sender->m);
+            *done = true;
+        }
+        sender->cv.notify_all();
+    });
+    for (;;) {
+        std::unique_lock<std::mutex> lk(self.m);
+        base::waitKillableUntil(
+            lk, self.cv, std::chrono::steady_clock::now() + std::chrono::milliseconds(200),
+            [&] { return *done || !self.inbox.empty() || !self.tasks.empty(); });
+        if (*done)
+            return;
+        bool targetAlive;
+        {
+            std::lock_guard<std::mutex> g(target->m);
+            targetAlive = target->alive;
+        }
+        lk.unlock();
+        if (!targetAlive)
+            return;
+        serveInbox(self);
+    }
+}
+
+void runModalLoop(HAB hab, const std::function<bool()>& done) {
+    QMSG q;
+    bool quit = false;
+    while (!done()) {
+        if (!WinGetMsg(hab, &q, NULLHANDLE, 0, 0)) {
+            quit = true;
+            break;
+        }
+        WinDispatchMsg(hab, &q);
+    }
+    if (quit)
+        WinPostQueueMsg(currentThread().hmq, WM_QUIT, q.mp1, q.mp2);
+}
+
+} // namespace pm
+
+using namespace pm;
+
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    WindowSystem& ws = WindowSystem::get();
+    std::shared_ptr<ThreadState> target;
+    {
+        std::lock_guard<std::mutex> g(ws.lock);
+        Window* w = ws.find(hwnd);
+        if (!w || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) {
+            setLastError(PMERR_INVALID_HWND);
+            return nullptr;
+        }
+        target = w->thread;
+    }
+    ThreadState& self = currentThread();
+    if (target.get() == &self)
+        return callProc(hwnd, msg, mp1, mp2);
+
+    auto rec = std::make_shared<SentMessage>();
+    rec->hwnd = hwnd;
+    rec->msg = msg;
+    rec->mp1 = mp1;
+    rec->mp2 = mp2;
+    rec->sender = currentThreadShared();
+    {
+        std::lock_guard<std::mutex> g(target->m);
+        if (!target->alive) {
+            setLastError(PMERR_INVALID_HWND);
+            return nullptr;
+        }
+        target->inbox.push_back(rec);
+    }
+    target->cv.notify_all();
+
+    for (;;) {
+        std::unique_lock<std::mutex> lk(self.m);
+        base::waitKillable(lk, self.cv,
+                           [&] { return rec->done || !self.inbox.empty() || !self.tasks.empty(); });
+        if (rec->done)
+            return rec->result;
+        lk.unlock();
+        serveInbox(self);
+    }
+}
+
+BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    ThreadState& self = currentThread();
+    if (hmq == NULLHANDLE || hmq != self.hmq)
+        return FALSE;
+    {
+        std::lock_guard<std::mutex> g(self.m);
+        self.posted.push_back(QMSG{NULLHANDLE, msg, mp1, mp2, 0, {0, 0}, 0});
+    }
+    self.cv.notify_all();
+    return TRUE;
+}
+
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    std::shared_ptr<ThreadState> target;
+    if (hwnd == NULLHANDLE) {
+        target = currentThreadShared();
+    } else {
+        WindowSystem& ws = WindowSystem::get();
+        std::lock_guard<std::mutex> g(ws.lock);
+        Window* w = ws.find(hwnd);
+        if (!w || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) {
+            setLastError(PMERR_INVALID_HWND);
+            return FALSE;
+        }
+        target = w->thread;
+    }
+    {
+        std::lock_guard<std::mutex> g(target->m);
+        if (!target->alive)
+            return FALSE;
+        auto now = std::chrono::steady_clock::now().time_since_epoch();
+        target->posted.push_back(QMSG{
+            hwnd,
+            msg,
+            mp1,
+            mp2,
+            static_cast<ULONG>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()),
+            {0, 0},
+            0});
+    }
+    target->cv.notify_all();
+    return TRUE;
+}
+
+BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG first, ULONG last) {
+    if (!pqmsg)
+        return FALSE;
+    ThreadState& self = currentThread();
+    for (;;) {
+        std::chrono::steady_clock::time_point nextDue =
+            std::chrono::steady_clock::time_point::max();
+        if (retrieve(hab, self, *pqmsg, hwndFilter, first, last, true, &nextDue))
+            return pqmsg->msg != WM_QUIT;
+        std::unique_lock<std::mutex> lk(self.m);
+        auto ready = [&] {
+            return !self.inbox.empty() || !self.tasks.empty() || !self.posted.empty() ||
+                   self.paintPending;
+        };
+        if (nextDue == std::chrono::steady_clock::time_point::max())
+            base::waitKillable(lk, self.cv, ready);
+        else
+            base::waitKillableUntil(lk, self.cv, nextDue, ready);
+    }
+}
+
+BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG first, ULONG last, ULONG fl) {
+    if (!pqmsg)
+        return FALSE;
+    ThreadState& self = currentThread();
+    return retrieve(hab, self, *pqmsg, hwndFilter, first, last, (fl & PM_REMOVE) != 0, nullptr)
+               ? TRUE
+               : FALSE;
+}
+
+BOOL WinWaitMsg(HAB, ULONG, ULONG) {
+    ThreadState& self = currentThread();
+    std::unique_lock<std::mutex> lk(self.m);
+    base::waitKillable(lk, self.cv, [&] {
+        return !self.inbox.empty() || !self.tasks.empty() || !self.posted.empty() ||
+               self.paintPending;
+    });
+    return TRUE;
+}
+
+MRESULT WinDispatchMsg(HAB, PQMSG pqmsg) {
+    if (!pqmsg || pqmsg->hwnd == NULLHANDLE)
+        return nullptr;
+    MRESULT r = callProc(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+    if (pqmsg->msg == WM_PAINT) {
+        // A procedure that did not paint must not be asked again and again.
+        WinValidateRect(pqmsg->hwnd, nullptr, FALSE);
+    }
+    return r;
+}
+
+BOOL WinInSendMsg(HAB) {
+    return currentThread().sendDepth > 0 ? TRUE : FALSE;
+}

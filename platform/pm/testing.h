@@ -1,0 +1,38 @@
+// Driving the window system from tests: input is injected through the same
+// path a display uses, and windows or the whole screen can be written to PNG.
+#pragma once
+
+#include "host/driver.h"
+#include "pmwin.h"
+
+#include <functional>
+#include <string>
+
+namespace pm::testing {
+
+struct Mods {
+    bool shift = false, ctrl = false, alt = false;
+};
+
+void keyDown(host::Key key, Mods mods = {}, char32_t ch = 0);
+void keyUp(host::Key key, Mods mods = {}, char32_t ch = 0);
+void tap(host::Key key, Mods mods = {}, char32_t ch = 0); // down and up
+void typeText(const std::string& utf8);
+
+// Mouse at (x, y) in hwnd's own coordinates (origin lower-left).
+void mouse(HWND hwnd, int x, int y, host::MouseAction action,
+           host::MouseButton button = host::MouseButton::Left, int clicks = 1);
+void click(HWND hwnd, int x, int y);
+void doubleClick(HWND hwnd, int x, int y);
+void drag(HWND hwnd, int x0, int y0, int x1, int y1);
+void wheel(HWND hwnd, int x, int y, int notchesUp);
+
+// Dispatches everything that is pending for the calling thread, paints included.
+void pump();
+// Pumps until pred() holds or the timeout (ms) passes; returns pred().
+bool pumpUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
+
+bool snapshot(HWND topLevel, const std::string& pngPath);
+bool screenSnapshot(const std::string& pngPath);
+
+} // namespace pm::testing

@@ -1,0 +1,98 @@
+// Painting: order, clipping to parents, and a snapshot of a small tree.
+#include "pm_fixture.h"
+
+#include "core/window_system.h"
+#include "testing.h"
+
+#include <cstdio>
+
+using namespace pmtest;
+namespace t = pm::testing;
+
+namespace {
+
+MRESULT EXPENTRY LabelProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_PAINT) {
+        RECTL r;
+        HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &r);
+        if (gfx::Painter* p = pm::painterFor(hps)) {
+            RECTL all;
+            WinQueryWindowRect(hwnd, &all);
+            gfx::Rect box{all.xLeft, all.yBottom, all.xRight, all.yTop};
+            p->fillRect(box, pm::windowColor(hwnd, PP_BACKGROUNDCOLOR, 0xFFFFFF));
+            p->frameRect(box, 0x000000);
+            char text[64];
+            WinQueryWindowText(hwnd, sizeof text, text);
+            p->drawTextInRect(text, box, DT_CENTER | DT_VCENTER, gfx::Font::defaultUi(), 0x000000);
+        }
+        WinEndPaint(hps);
+        return nullptr;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+struct ColorParam {
+    ULONG cb = 12;
+    ULONG id = PP_BACKGROUNDCOLOR;
+    ULONG len = 4;
+    ULONG rgb;
+};
+
+class PaintTest : public PmTest {
+protected:
+    HWND label(HWND parent, const char* text, LONG x, LONG y, LONG cx, LONG cy, ULONG rgb) {
+        ColorParam pp;
+        pp.rgb = rgb;
+        return WinCreateWindow(parent, "Label", text, WS_VISIBLE, x, y, cx, cy, NULLHANDLE,
+                               HWND_TOP, 1, nullptr, &pp);
+    }
+    static std::uint32_t rgbAt(const gfx::Surface& s, int x, int yFromBottom) {
+        return s.pixel(x, s.height() - 1 - yFromBottom) & 0xFFFFFF;
+    }
+};
+
+TEST_F(PaintTest, ChildrenPaintOverParentsAndStayInsideThem) {
+    ASSERT_TRUE(WinRegisterClass(hab, "Label", LabelProc, 0, 0));
+    HWND top = label(HWND_DESKTOP, "", 0, 0, 320, 200, 0xE0E0E0);
+    HWND back = label(top, "Back", 20, 20, 150, 100, 0xFFD0D0);
+    HWND front = label(top, "Front", 100, 60, 150, 100, 0xD0D0FF);   // overlaps back
+    HWND inner = label(front, "Inner", 100, 50, 150, 100, 0xD0FFD0); // sticks out of front
+    ASSERT_NE(inner, NULLHANDLE);
+    t::pump();
+
+    std::shared_ptr<gfx::Surface> s;
+    {
+        auto& ws = pm::WindowSystem::get();
+        std::lock_guard<std::mutex> g(ws.lock);
+        s = ws.find(top)->surface;
+    }
+    EXPECT_EQ(rgbAt(*s, 5, 5), 0xE0E0E0u);     // the top itself
+    EXPECT_EQ(rgbAt(*s, 30, 25), 0xFFD0D0u);   // back only
+    EXPECT_EQ(rgbAt(*s, 110, 70), 0xD0D0FFu);  // front covers back
+    EXPECT_EQ(rgbAt(*s, 210, 120), 0xD0FFD0u); // inner inside front
+    EXPECT_EQ(rgbAt(*s, 260, 120), 0xE0E0E0u); // inner clipped by front's edge
+    ASSERT_TRUE(t::snapshot(top, "pm-window-tree.png"));
+
+    // Repainting the back window alone must not cover the front one.
+    WinInvalidateRect(back, nullptr, FALSE);
+    t::pump();
+    EXPECT_EQ(rgbAt(*s, 110, 70), 0xD0D0FFu);
+
+    // Moving a child repaints where it was.
+    WinSetWindowPos(front, HWND_TOP, 170, 60, 150, 100, SWP_MOVE);
+    t::pump();
+    EXPECT_EQ(rgbAt(*s, 110, 70), 0xFFD0D0u);
+    (void)back;
+}
+
+TEST_F(PaintTest, ScreenSnapshotShowsVisibleWindows) {
+    ASSERT_TRUE(WinRegisterClass(hab, "Label", LabelProc, 0, 0));
+    HWND a = label(HWND_DESKTOP, "One", 10, 10, 200, 100, 0xFFFFFF);
+    HWND b = label(HWND_DESKTOP, "Two", 150, 50, 200, 100, 0xFFFFC0);
+    ASSERT_NE(a, NULLHANDLE);
+    ASSERT_NE(b, NULLHANDLE);
+    t::pump();
+    EXPECT_TRUE(t::screenSnapshot("pm-screen.png"));
+}
+
+} // namespace
