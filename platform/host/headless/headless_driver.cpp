@@ -28,7 +28,7 @@ public:
     int screenWidth() const override { return width_; }
     int screenHeight() const override { return height_; }
 
-    HostWindowId createWindow(const WindowSpec&) override {
+    HostWindowId createWindow(const WindowOptions&) override {
         std::lock_guard<std::mutex> g(lock_);
         return ++lastId_;
     }
