@@ -155,7 +155,7 @@ TEST(IconDecoder, DamagedIconsAreRefused) {
         damage(bytes);
         return IconImage::decode(bytes).has_value();
     };
-    EXPECT_FALSE(damaged([](auto& b) { b.resize(b.size() - 1); }));     // colour bits cut
+    EXPECT_FALSE(damaged([](auto& b) { b.pop_back(); }));               // colour bits cut
     EXPECT_FALSE(damaged([](auto& b) { b.resize(40); }));               // header cut
     EXPECT_FALSE(damaged([](auto& b) { b[0] = 'B', b[1] = 'M'; }));     // a bitmap, not an icon
     EXPECT_FALSE(damaged([](auto& b) { b[86 + 1] = 'P'; }));            // headers disagree
