@@ -71,6 +71,7 @@ void setLastError(ULONG error) {
 using namespace pm;
 
 HAB WinInitialize(ULONG) {
+    registerPublicClasses();
     ThreadState& t = currentThread();
     if (t.hab == NULLHANDLE)
         t.hab = nextAnchor.fetch_add(1);

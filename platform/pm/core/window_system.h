@@ -148,6 +148,9 @@ private:
     std::unique_ptr<host::EventSink> sink_;
 };
 
+// Registers the predefined window classes (once).
+void registerPublicClasses();
+
 // The calling thread's state (created on first use).
 ThreadState& currentThread();
 std::shared_ptr<ThreadState> currentThreadShared();

@@ -1,0 +1,15 @@
+// The predefined window classes (frame, controls, menus, dialogs), registered
+// once per process before the first window is created.
+#include "core/window_system.h"
+
+namespace pm {
+
+// Each part of the window system that provides a public class adds its
+// registration function here.
+
+void registerPublicClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {});
+}
+
+} // namespace pm
