@@ -126,7 +126,7 @@ def lit_rim(pixels):
 
 
 def blade_shapes():
-    """The opened blades and tools, back to front."""
+    """The opened blades, back to front."""
     # Small pen blade, almost upright.
     pen = along(PIVOT, 87, [(-1, -2.0), (11, -2.1), (15.5, -1.2), (12, 1.6), (-1, 2.0)])
     # Screwdriver and bottle opener, flatter, to the right, with a hook at its end.

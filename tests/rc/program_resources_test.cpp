@@ -92,7 +92,7 @@ TEST(ProgramResources, AboutDialogFrame) {
 }
 
 struct AboutControl {
-    int number; // in the document's table; 2 is the warranty line it describes below it
+    int number; // the control's number in the About box, 1 to 12
     PCSZ windowClass;
     const char* text; // nullptr: ours to word, checked elsewhere
     std::uint32_t style;
@@ -150,8 +150,6 @@ class AboutDialogControl : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(AboutDialogControl, MatchesTheTable) {
     auto dialog = loadDialog(IDD_ABOUT).value();
-    // Eleven rows in the document's table plus the warranty line it describes
-    // below it, number 2: twelve controls under the frame.
     ASSERT_EQ(dialog.controls.size(), std::size(kAboutControls));
     const AboutControl& want = kAboutControls[GetParam()];
     const WindowTemplate& got = dialog.controls[GetParam()];
