@@ -1,0 +1,72 @@
+/* Sending typed lines and source commands to the interpreter. */
+#include "quorvex.h"
+
+#include <cstdio>
+#include <cstring>
+
+#define LINE_LIMIT 300
+
+void SubmitLine(void) {
+    char achLine[LINE_LIMIT + 3];
+
+    WinQueryWindowText(hwndEntry, LINE_LIMIT + 1, achLine);
+    strcat(achLine, "\r\n");
+    AppendToPane(hwndOutput, achLine);
+    QueueCommand(hpipeCmdWrite, achLine, (ULONG)strlen(achLine));
+    WinSetWindowText(hwndEntry, "");
+}
+
+/* Makes text one literal Tcl word: every character that Tcl would read as
+   syntax is escaped, so that a file name is never taken as commands,
+   variables or several words. Returns the length, or 0 if it does not fit. */
+ULONG QuoteTclWord(const char* pszText, char* pchOut, ULONG cbOut) {
+    ULONG cb = 0;
+    for (const unsigned char* p = (const unsigned char*)pszText; *p; p++) {
+        char achChar[8];
+        int cbChar;
+        if (*p < 0x20 || *p == 0x7F)
+            cbChar = snprintf(achChar, sizeof achChar, "\\u%04X", *p);
+        else if (strchr("\\{}[]$;\" ", *p) != NULL)
+            cbChar = snprintf(achChar, sizeof achChar, "\\%c", *p);
+        else
+            cbChar = snprintf(achChar, sizeof achChar, "%c", *p);
+        if (cb + (ULONG)cbChar + 1 > cbOut)
+            return 0;
+        memcpy(pchOut + cb, achChar, (size_t)cbChar);
+        cb += (ULONG)cbChar;
+    }
+    if (cb == 0) {
+        if (cbOut < 3)
+            return 0;
+        memcpy(pchOut, "{}", 2);
+        cb = 2;
+    }
+    pchOut[cb] = '\0';
+    return cb;
+}
+
+BOOL SourceFileCommand(HWND hwnd, HFILE hpipe) {
+    FILEDLG fdg;
+    char achWord[CCHMAXPATH * 6 + 1];
+    char achCommand[sizeof achWord + 16];
+
+    memset(&fdg, 0, sizeof fdg);
+    fdg.cbSize = sizeof fdg;
+    fdg.fl = FDS_OPEN_DIALOG;
+    fdg.pszTitle = (PSZ) "Source file";
+    fdg.pszOKButton = (PSZ) "~Source";
+    strcpy(fdg.szFullFile, "*.tcl");
+
+    if (WinFileDlg(HWND_DESKTOP, hwnd, &fdg) == NULLHANDLE || fdg.lReturn != DID_OK)
+        return FALSE;
+
+    for (char* p = fdg.szFullFile; *p; p++)
+        if (*p == '\\')
+            *p = '/';
+
+    if (QuoteTclWord(fdg.szFullFile, achWord, sizeof achWord) == 0)
+        return FALSE;
+    snprintf(achCommand, sizeof achCommand, "source %s\r\n", achWord);
+    QueueCommand(hpipe, achCommand, (ULONG)strlen(achCommand));
+    return TRUE;
+}

@@ -1,0 +1,72 @@
+/* Quorvex/2: the globals and procedures shared by the shell window and the
+   interpreter bridge. */
+#ifndef QUORVEX_H
+#define QUORVEX_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "crt.h"
+#include "doscalls.h"
+#include "pmwin.h"
+#include "quorvex_ids.h"
+
+/* Private messages to the frame window. */
+#define WM_SHELLINIT (WM_USER)        /* mp1: the standard frame procedure */
+#define WM_INTERPEXITED (WM_USER + 1) /* posted by the exit watcher */
+
+/* Private message to the output pane: append the NUL-terminated text at mp1
+   at its end, in one piece, on the pane's own thread. */
+#define WM_APPENDOUTPUT (WM_USER + 2)
+
+/* Shell window (src/shell). */
+extern HAB hab;
+extern HMQ hmq;
+extern HWND hwndFrame;
+extern LONG cxSizeBorder;
+extern LONG cySizeBorder;
+extern LONG cyTitleBar;
+extern LONG cyMenu;
+extern HWND hwndEntry;
+extern HWND hwndOutput;
+extern PFNWP pfnFrameProc;
+
+extern const char szCaption[];
+
+int HasOption(int argc, char* argv[]);
+MRESULT EXPENTRY FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+ULONG ConfirmClose(HWND hwnd);
+MRESULT EXPENTRY AboutDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+BOOL CreateChildren(HWND hwnd);
+void LayoutChildren(USHORT cx, USHORT cy);
+void AppendToPane(HWND hwndPane, const char* pszText);
+
+/* Interpreter bridge (src/bridge). */
+typedef struct _SESSIONPARMS {
+    HEV hevStarted;
+    HWND hwndTarget;
+    ULONG ulData;
+    ULONG ulSpare;
+} SESSIONPARMS, *PSESSIONPARMS;
+
+extern HFILE hpipeCmdRead;
+extern HFILE hpipeCmdWrite;
+extern HFILE hpipeOutRead;
+extern HFILE hpipeOutWrite;
+extern PID pidInterpreter;
+extern LONG tidExitWatcher;
+extern LONG tidOutputPump;
+extern LONG tidCommandWriter;
+
+void RedirectStandardHandles(void);
+BOOL StartInterpreter(HWND hwndFrameWnd, HWND hwndOutputPane, HFILE hpipeRead);
+void StopInterpreter(void);
+void OutputPumpThread(void* pArg);
+void ExitWatcherThread(void* pArg);
+void SubmitLine(void);
+BOOL SourceFileCommand(HWND hwnd, HFILE hpipe);
+BOOL StartCommandWriter(HFILE hpipe);
+void QueueCommand(HFILE hpipe, const char* pchData, ULONG cbData);
+ULONG QuoteTclWord(const char* pszText, char* pchOut, ULONG cbOut);
+
+#endif
