@@ -5,12 +5,12 @@
 #include "killable_poll.h"
 #include "process_tree.h"
 
+#include "pidfd.h"
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <sys/eventfd.h>
-#include <sys/pidfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,7 +43,7 @@ ChildTable& ChildTable::instance() {
 }
 
 APIRET ChildTable::adopt(pid_t pid, bool privateChild) {
-    UniqueFd fd(::pidfd_open(pid, 0));
+    UniqueFd fd(pidfdOpen(pid));
     if (!fd.valid()) {
         // Unreaped, so the id is still this child's.
         const int err = errno;
@@ -135,7 +135,7 @@ APIRET ChildTable::kill(pid_t pid, bool tree) {
     if (it == entries_.end())
         return ERROR_INVALID_PROCID;
     const int fd = it->second.pidfd->get();
-    if (::pidfd_send_signal(fd, 0, nullptr, 0) < 0 && errno == ESRCH) {
+    if (pidfdSignal(fd, 0) < 0 && errno == ESRCH) {
         // Reaped behind our back: the id may belong to someone else now.
         entries_.erase(it);
         return ERROR_INVALID_PROCID;
@@ -146,9 +146,9 @@ APIRET ChildTable::kill(pid_t pid, bool tree) {
         auto descendants = openDescendants(pid, fd);
         ::kill(-pid, SIGKILL); // the group's id is the child's, held by us
         for (auto& d : descendants)
-            ::pidfd_send_signal(d.get(), SIGKILL, nullptr, 0);
+            pidfdSignal(d.get(), SIGKILL);
     }
-    ::pidfd_send_signal(fd, SIGKILL, nullptr, 0);
+    pidfdSignal(fd, SIGKILL);
     if (it->second.collected) {
         siginfo_t info{};
         ::waitid(P_PIDFD, static_cast<id_t>(fd), &info, WEXITED);

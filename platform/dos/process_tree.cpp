@@ -1,12 +1,12 @@
 #include "process_tree.h"
 
+#include "pidfd.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <map>
 #include <poll.h>
-#include <sys/pidfd.h>
 #include <utility>
 
 namespace dos {
@@ -69,7 +69,7 @@ std::vector<UniqueFd> openDescendants(pid_t root, int rootFd) {
         const auto [parent, parentFd] = parents[next];
         auto [first, last] = tree.equal_range(parent);
         for (auto it = first; it != last; ++it) {
-            UniqueFd fd(::pidfd_open(it->second, 0));
+            UniqueFd fd(pidfdOpen(it->second));
             ProcStat st;
             // The order matters: opened, then still our parent's child, then
             // the parent still alive, so that the id could not have passed to

@@ -1,0 +1,362 @@
+// Threads: start, end, kill in each kind of blocking wait, and the waits
+// that several threads share.
+#include "dos/child_table.h"
+#include "dos/thread_registry.h"
+#include "dos_test_support.h"
+#include "pattern.h"
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <future>
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/syscall.h>
+
+namespace {
+
+using qvtest::helperName;
+using qvtest::kPatience;
+using qvtest::Pipe;
+
+// Runs a std::function on a thread started by _beginthread.
+struct Body {
+    std::function<void()> run;
+};
+
+void bodyEntry(void* arg) {
+    static_cast<Body*>(arg)->run();
+}
+
+int startThread(Body& body, unsigned int stack = 8192) {
+    return crt::_beginthread(bodyEntry, nullptr, stack, &body);
+}
+
+// Sets a promise when destroyed: proof that a thread's stack was unwound.
+struct Unwound {
+    std::promise<void>& done;
+    ~Unwound() { done.set_value(); }
+};
+
+// Whether Linux thread tid is asleep in one of the system calls that the
+// platform's blocking waits use (poll, ppoll, futex).
+bool blockedInWait(pid_t tid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/syscall", static_cast<int>(tid));
+    FILE* f = std::fopen(path, "r");
+    if (f == nullptr)
+        return false;
+    long nr = -1;
+    int got = std::fscanf(f, "%ld", &nr);
+    std::fclose(f);
+    return got == 1 && (nr == SYS_poll || nr == SYS_ppoll || nr == SYS_futex);
+}
+
+// Waits (polling, within our patience) until the thread that published its
+// Linux id in tid is asleep in a wait.
+bool waitUntilBlocked(const std::atomic<pid_t>& tid) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pid_t t = tid.load();
+        if (t != 0 && blockedInWait(t))
+            return true;
+        ::usleep(1000);
+    }
+    return false;
+}
+
+bool waitUntilEnded(TID tid) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (dos::threadRunning(tid)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        ::usleep(1000);
+    }
+    return true;
+}
+
+// Starts a thread that runs blockingCall after publishing its id, kills it
+// once it is blocked, and checks that it unwound without the call returning.
+void expectKilledWhileBlocked(const std::function<void()>& blockingCall) {
+    std::promise<void> done;
+    std::atomic<pid_t> linuxTid{0};
+    std::atomic<bool> returned{false};
+    Body body{[&] {
+        Unwound guard{done};
+        linuxTid = static_cast<pid_t>(::syscall(SYS_gettid));
+        blockingCall();
+        returned = true;
+    }};
+    const int tid = startThread(body);
+    ASSERT_GE(tid, 2);
+    ASSERT_TRUE(waitUntilBlocked(linuxTid));
+    EXPECT_EQ(DosKillThread(static_cast<TID>(tid)), NO_ERROR);
+    ASSERT_EQ(done.get_future().wait_for(kPatience), std::future_status::ready);
+    EXPECT_FALSE(returned);
+    ASSERT_TRUE(waitUntilEnded(static_cast<TID>(tid)));
+    EXPECT_EQ(DosKillThread(static_cast<TID>(tid)), ERROR_INVALID_THREADID);
+}
+
+TEST(BeginThread, IdsStartAtTwoAndAreNeverReused) {
+    std::vector<int> ids;
+    for (int i = 0; i < 5; ++i) {
+        std::promise<void> done;
+        Body body{[&] { done.set_value(); }};
+        const int tid = startThread(body);
+        ASSERT_GE(tid, 2);
+        ASSERT_EQ(done.get_future().wait_for(kPatience), std::future_status::ready);
+        ASSERT_TRUE(waitUntilEnded(static_cast<TID>(tid)));
+        if (!ids.empty()) {
+            EXPECT_GT(tid, ids.back()) << "an ended thread's id is not given out again";
+        }
+        ids.push_back(tid);
+    }
+}
+
+TEST(BeginThread, StackIsRaisedToThePlatformMinimum) {
+    for (unsigned int requested : {4096u, 8192u, 16u << 20}) {
+        std::promise<std::size_t> size;
+        Body body{[&] {
+            pthread_attr_t attr;
+            std::size_t bytes = 0;
+            pthread_getattr_np(pthread_self(), &attr);
+            pthread_attr_getstacksize(&attr, &bytes);
+            pthread_attr_destroy(&attr);
+            size.set_value(bytes);
+        }};
+        ASSERT_GE(startThread(body, requested), 2);
+        auto f = size.get_future();
+        ASSERT_EQ(f.wait_for(kPatience), std::future_status::ready);
+        EXPECT_GE(f.get(), std::max<std::size_t>(requested, 1u << 20));
+    }
+}
+
+TEST(EndThread, UnwindsTheCallingThread) {
+    std::promise<void> done;
+    std::atomic<bool> after{false};
+    Body body{[&] {
+        Unwound guard{done};
+        [] { crt::_endthread(); }();
+        after = true;
+    }};
+    const int tid = startThread(body);
+    ASSERT_EQ(done.get_future().wait_for(kPatience), std::future_status::ready);
+    EXPECT_FALSE(after);
+    EXPECT_TRUE(waitUntilEnded(static_cast<TID>(tid)));
+}
+
+TEST(KillThread, EndsAThreadBlockedInRead) {
+    Pipe p;
+    expectKilledWhileBlocked([&] {
+        char buf[999];
+        crt::read(p.read, buf, sizeof buf);
+    });
+    // The process goes on, and the killed reader took nothing with it.
+    ASSERT_EQ(crt::write(p.write, "after", 5), 5);
+    char buf[16];
+    EXPECT_EQ(crt::read(p.read, buf, sizeof buf), 5);
+}
+
+TEST(KillThread, EndsAThreadBlockedInWriteToAFullPipe) {
+    Pipe p(4096);
+    const std::string big(100 * 1024, 'x');
+    expectKilledWhileBlocked([&] { crt::write(p.write, big.data(), big.size()); });
+}
+
+TEST(KillThread, EndsAThreadBlockedInAnEventSemaphoreWait) {
+    HEV hev = 0;
+    ASSERT_EQ(DosCreateEventSem(nullptr, &hev, 0, FALSE), NO_ERROR);
+    expectKilledWhileBlocked([&] { DosWaitEventSem(hev, SEM_INDEFINITE_WAIT); });
+    EXPECT_EQ(DosCloseEventSem(hev), NO_ERROR) << "the killed waiter no longer counts";
+}
+
+TEST(KillThread, EndsAThreadBlockedWaitingForAChild) {
+    Pipe out;
+    auto l = qvtest::launch(helperName(), "sleep", static_cast<int>(out.write));
+    ASSERT_EQ(l.rc, NO_ERROR);
+    expectKilledWhileBlocked([] { crt::wait(nullptr); });
+    // The child is still there to be collected by someone else.
+    ASSERT_EQ(DosKillProcess(DKP_PROCESSTREE, l.pid), NO_ERROR);
+    int status = 0;
+    EXPECT_EQ(crt::wait(&status), -1);
+    EXPECT_EQ(status, SIGKILL);
+}
+
+TEST(KillThread, RefusesIdsThatNameNoRunningThread) {
+    for (TID tid : {TID(0), TID(1), TID(999999), TID(-1)})
+        EXPECT_EQ(DosKillThread(tid), ERROR_INVALID_THREADID) << tid;
+}
+
+TEST(KillThread, StaleIdLeavesLaterThreadsAlone) {
+    Body quick{[] {}};
+    const int stale = startThread(quick);
+    ASSERT_TRUE(waitUntilEnded(static_cast<TID>(stale)));
+
+    HEV go = 0;
+    ASSERT_EQ(DosCreateEventSem(nullptr, &go, 0, FALSE), NO_ERROR);
+    std::promise<bool> killed;
+    Body later{[&] {
+        DosWaitEventSem(go, SEM_INDEFINITE_WAIT);
+        killed.set_value(base::ThreadControl::current().killed());
+    }};
+    const int tid = startThread(later);
+    ASSERT_GT(tid, stale);
+    EXPECT_EQ(DosKillThread(static_cast<TID>(stale)), ERROR_INVALID_THREADID);
+    DosPostEventSem(go);
+    auto f = killed.get_future();
+    ASSERT_EQ(f.wait_for(kPatience), std::future_status::ready);
+    EXPECT_FALSE(f.get());
+    ASSERT_TRUE(waitUntilEnded(static_cast<TID>(tid)));
+    EXPECT_EQ(DosCloseEventSem(go), NO_ERROR);
+}
+
+TEST(KillThread, RefusesTheCallingThread) {
+    std::promise<APIRET> rc;
+    std::atomic<int> self{0};
+    std::atomic<bool> goOn{false};
+    Body body{[&] {
+        while (self == 0)
+            ::usleep(100);
+        rc.set_value(DosKillThread(static_cast<TID>(self.load())));
+        goOn = !base::ThreadControl::current().killed();
+    }};
+    self = startThread(body);
+    auto f = rc.get_future();
+    ASSERT_EQ(f.wait_for(kPatience), std::future_status::ready);
+    EXPECT_EQ(f.get(), ERROR_INVALID_THREADID);
+    ASSERT_TRUE(waitUntilEnded(static_cast<TID>(self.load())));
+    EXPECT_TRUE(goOn);
+}
+
+TEST(EventSemThreads, PostWakesEveryWaiter) {
+    HEV hev = 0;
+    ASSERT_EQ(DosCreateEventSem(nullptr, &hev, 0, FALSE), NO_ERROR);
+    constexpr int kWaiters = 3;
+    std::promise<APIRET> results[kWaiters];
+    std::atomic<pid_t> ids[kWaiters] = {};
+    std::vector<Body> bodies;
+    for (int i = 0; i < kWaiters; ++i)
+        bodies.push_back(Body{[&, i] {
+            ids[i] = static_cast<pid_t>(::syscall(SYS_gettid));
+            results[i].set_value(DosWaitEventSem(hev, SEM_INDEFINITE_WAIT));
+        }});
+    for (auto& b : bodies)
+        ASSERT_GE(startThread(b), 2);
+    for (auto& id : ids)
+        ASSERT_TRUE(waitUntilBlocked(id));
+    EXPECT_EQ(DosCloseEventSem(hev), ERROR_SEM_BUSY);
+    EXPECT_EQ(DosPostEventSem(hev), NO_ERROR);
+    for (auto& r : results) {
+        auto f = r.get_future();
+        ASSERT_EQ(f.wait_for(kPatience), std::future_status::ready);
+        EXPECT_EQ(f.get(), NO_ERROR);
+    }
+    // Closing succeeds once the waiters have left.
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    APIRET rc;
+    while ((rc = DosCloseEventSem(hev)) == ERROR_SEM_BUSY &&
+           std::chrono::steady_clock::now() < deadline)
+        ::usleep(1000);
+    EXPECT_EQ(rc, NO_ERROR);
+}
+
+TEST(EventSemThreads, HandshakeLikeTheLauncherUsesIt) {
+    // The launcher's pattern: start, wait for the post, reset, repeat.
+    HEV started = 0;
+    ASSERT_EQ(DosCreateEventSem(nullptr, &started, 0, FALSE), NO_ERROR);
+    struct Record {
+        HEV hev;
+        ULONG data;
+    } record{started, 0};
+    std::atomic<ULONG> seen[200] = {};
+    std::promise<void> allDone[200];
+    std::vector<Body> bodies(200);
+    for (ULONG i = 0; i < 200; ++i) {
+        record.data = i;
+        bodies[i].run = [&, i] {
+            Record own = record; // copied before the post, as the record may change after
+            seen[i] = own.data;
+            DosPostEventSem(own.hev);
+            allDone[i].set_value();
+        };
+        ASSERT_GE(startThread(bodies[i]), 2);
+        ASSERT_EQ(DosWaitEventSem(started, SEM_INDEFINITE_WAIT), NO_ERROR);
+        ULONG posts = 0;
+        ASSERT_EQ(DosResetEventSem(started, &posts), NO_ERROR);
+        EXPECT_EQ(posts, 1u);
+    }
+    for (ULONG i = 0; i < 200; ++i) {
+        ASSERT_EQ(allDone[i].get_future().wait_for(kPatience), std::future_status::ready);
+        EXPECT_EQ(seen[i], i);
+    }
+    EXPECT_EQ(DosCloseEventSem(started), NO_ERROR);
+}
+
+TEST(HandleIoThreads, LargeWriteArrivesWholeThroughAConcurrentReader) {
+    Pipe p(4096);
+    constexpr std::size_t kTotal = 300 * 1024;
+    const std::string data = qvtest::pattern(kTotal);
+    std::promise<std::string> got;
+    Body reader{[&] {
+        std::string all;
+        char buf[999];
+        while (all.size() < kTotal) {
+            int n = crt::read(p.read, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            all.append(buf, static_cast<std::size_t>(n));
+        }
+        got.set_value(std::move(all));
+    }};
+    ASSERT_GE(startThread(reader), 2);
+    EXPECT_EQ(crt::write(p.write, data.data(), kTotal), static_cast<int>(kTotal));
+    auto f = got.get_future();
+    ASSERT_EQ(f.wait_for(kPatience), std::future_status::ready);
+    EXPECT_TRUE(f.get() == data);
+}
+
+TEST(WaitThreads, WaitForAnyNoticesAChildStartedMeanwhile) {
+    Pipe out;
+    auto sleeper = qvtest::launch(helperName(), "sleep", static_cast<int>(out.write));
+    ASSERT_EQ(sleeper.rc, NO_ERROR);
+    std::promise<int> result;
+    std::atomic<pid_t> waiterTid{0};
+    Body waiter{[&] {
+        waiterTid = static_cast<pid_t>(::syscall(SYS_gettid));
+        result.set_value(crt::wait(nullptr));
+    }};
+    ASSERT_GE(startThread(waiter), 2);
+    ASSERT_TRUE(waitUntilBlocked(waiterTid));
+    auto quick = qvtest::launch(helperName(), "exit 0", static_cast<int>(out.write));
+    ASSERT_EQ(quick.rc, NO_ERROR);
+    auto f = result.get_future();
+    ASSERT_EQ(f.wait_for(kPatience), std::future_status::ready);
+    EXPECT_EQ(f.get(), static_cast<int>(quick.pid));
+    EXPECT_EQ(DosKillProcess(DKP_PROCESS, sleeper.pid), NO_ERROR);
+    EXPECT_EQ(crt::wait(nullptr), -1);
+}
+
+TEST(WaitThreads, EachEndIsCollectedByOneWaiterOnly) {
+    Pipe out;
+    auto child = qvtest::launch(helperName(), "sleep", static_cast<int>(out.write));
+    ASSERT_EQ(child.rc, NO_ERROR);
+    std::promise<int> results[2];
+    std::vector<Body> bodies;
+    for (auto& r : results)
+        bodies.push_back(Body{[&r] { r.set_value(crt::wait(nullptr)); }});
+    for (auto& b : bodies)
+        ASSERT_GE(startThread(b), 2);
+    ASSERT_EQ(DosKillProcess(DKP_PROCESS, child.pid), NO_ERROR);
+    // Killed: both see -1, one because it collected the end, the other because
+    // no uncollected child was left; and the child was collected exactly once.
+    for (auto& r : results) {
+        auto f = r.get_future();
+        ASSERT_EQ(f.wait_for(kPatience), std::future_status::ready);
+        EXPECT_EQ(f.get(), -1);
+    }
+    bool collected = false;
+    EXPECT_TRUE(dos::ChildTable::instance().holds(static_cast<pid_t>(child.pid), &collected));
+    EXPECT_TRUE(collected);
+}
+
+} // namespace
