@@ -68,5 +68,6 @@ BOOL SourceFileCommand(HWND hwnd, HFILE hpipe);
 BOOL StartCommandWriter(HFILE hpipe);
 void QueueCommand(HFILE hpipe, const char* pchData, ULONG cbData);
 ULONG QuoteTclWord(const char* pszText, char* pchOut, ULONG cbOut);
+ULONG BuildSourceCommand(const char* pszPath, char* pchOut, ULONG cbOut);
 
 #endif

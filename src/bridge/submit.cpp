@@ -45,10 +45,26 @@ ULONG QuoteTclWord(const char* pszText, char* pchOut, ULONG cbOut) {
     return cb;
 }
 
+ULONG BuildSourceCommand(const char* pszPath, char* pchOut, ULONG cbOut) {
+    char achPath[CCHMAXPATH];
+    char achWord[CCHMAXPATH * 6 + 1];
+
+    if (strlen(pszPath) >= sizeof achPath)
+        return 0;
+    strcpy(achPath, pszPath);
+    for (char* p = achPath; *p; p++)
+        if (*p == '\\')
+            *p = '/';
+    if (QuoteTclWord(achPath, achWord, sizeof achWord) == 0)
+        return 0;
+    int cb = snprintf(pchOut, cbOut, "source %s\r\n", achWord);
+    return cb > 0 && (ULONG)cb < cbOut ? (ULONG)cb : 0;
+}
+
 BOOL SourceFileCommand(HWND hwnd, HFILE hpipe) {
     FILEDLG fdg;
-    char achWord[CCHMAXPATH * 6 + 1];
-    char achCommand[sizeof achWord + 16];
+    char achCommand[CCHMAXPATH * 6 + 16];
+    ULONG cbCommand;
 
     memset(&fdg, 0, sizeof fdg);
     fdg.cbSize = sizeof fdg;
@@ -60,13 +76,9 @@ BOOL SourceFileCommand(HWND hwnd, HFILE hpipe) {
     if (WinFileDlg(HWND_DESKTOP, hwnd, &fdg) == NULLHANDLE || fdg.lReturn != DID_OK)
         return FALSE;
 
-    for (char* p = fdg.szFullFile; *p; p++)
-        if (*p == '\\')
-            *p = '/';
-
-    if (QuoteTclWord(fdg.szFullFile, achWord, sizeof achWord) == 0)
+    cbCommand = BuildSourceCommand(fdg.szFullFile, achCommand, sizeof achCommand);
+    if (cbCommand == 0)
         return FALSE;
-    snprintf(achCommand, sizeof achCommand, "source %s\r\n", achWord);
-    QueueCommand(hpipe, achCommand, (ULONG)strlen(achCommand));
+    QueueCommand(hpipe, achCommand, cbCommand);
     return TRUE;
 }

@@ -3,6 +3,7 @@
 namespace pm {
 
 std::unique_ptr<host::EventSink> makeEventSink(); // input.cpp
+void startRemoteControl();                        // remote_control.cpp
 
 bool Window::isTopLevel() const {
     return parent != nullptr && parent->hwnd == HWND_DESKTOP;
@@ -29,9 +30,13 @@ host::Driver* WindowSystem::driver() {
         if (driver_) {
             sink_ = makeEventSink();
             driver_->setSink(sink_.get());
-            std::lock_guard<std::mutex> g(lock);
-            desktop->cx = driver_->screenWidth();
-            desktop->cy = driver_->screenHeight();
+            {
+                std::lock_guard<std::mutex> g(lock);
+                desktop->cx = driver_->screenWidth();
+                desktop->cy = driver_->screenHeight();
+            }
+            if (std::string(driver_->name()) == "headless")
+                startRemoteControl();
         }
     });
     return driver_.get();

@@ -1,0 +1,261 @@
+// Remote control of a headless process, for testing whole programs: with
+// PM_DRIVER=headless and PM_HEADLESS_SOCKET=<path>, a thread serves a Unix
+// socket on which a test sends one command per line and gets
+// "ok <n>\n" followed by n bytes of answer, or "err <reason>\n".
+//
+//   windows                      top-level windows: hwnd class flags x y cx cy title
+//   children <hwnd>              hwnd class id flags x y cx cy, one per line
+//   text <hwnd>                  the window's text
+//   send <hwnd> <msg> <mp1> <mp2>  WinSendMsg with numbers; answers the result
+//   key <name> <down|up|tap> [shift] [ctrl] [alt]
+//   type <text>                  the rest of the line as typed text
+//   click <hwnd> <x> <y> [double]
+//   focus | active               the focus / active window
+//   clipboard                    the clipboard text
+//   setclipboard <text>
+//   snapshot <hwnd|screen> <path>
+#include "core/window_system.h"
+#include "testing.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace pm {
+
+namespace {
+
+std::string windowLine(Window& w) {
+    std::ostringstream o;
+    std::string flags;
+    flags += w.visible() ? 'v' : '-';
+    flags += (w.style & WS_MINIMIZED) ? 'm' : '-';
+    flags += (w.style & WS_DISABLED) ? 'd' : '-';
+    o << w.hwnd << ' ' << (w.cls ? w.cls->name : "?") << ' ' << w.id << ' ' << flags << ' ' << w.x
+      << ' ' << w.y << ' ' << w.cx << ' ' << w.cy << ' ' << w.text << '\n';
+    return o.str();
+}
+
+bool keyByName(const std::string& name, host::Key& key, char32_t& ch) {
+    static const std::pair<const char*, host::Key> names[] = {
+        {"enter", host::Key::Enter},
+        {"kpenter", host::Key::KeypadEnter},
+        {"backspace", host::Key::Backspace},
+        {"tab", host::Key::Tab},
+        {"esc", host::Key::Escape},
+        {"space", host::Key::Space},
+        {"ins", host::Key::Insert},
+        {"del", host::Key::Delete},
+        {"home", host::Key::Home},
+        {"end", host::Key::End},
+        {"pageup", host::Key::PageUp},
+        {"pagedown", host::Key::PageDown},
+        {"left", host::Key::Left},
+        {"right", host::Key::Right},
+        {"up", host::Key::Up},
+        {"down", host::Key::Down},
+        {"f1", host::Key::F1},
+        {"f4", host::Key::F4},
+        {"f10", host::Key::F10},
+        {"alt", host::Key::Alt},
+        {"shift", host::Key::Shift},
+        {"ctrl", host::Key::Ctrl},
+    };
+    for (auto& [n, k] : names) {
+        if (name == n) {
+            key = k;
+            ch = 0;
+            return true;
+        }
+    }
+    if (name.size() == 1) {
+        key = host::Key::Character;
+        ch = static_cast<unsigned char>(name[0]);
+        return true;
+    }
+    return false;
+}
+
+std::string execute(const std::string& line, bool& ok) {
+    ok = true;
+    std::istringstream in(line);
+    std::string cmd;
+    in >> cmd;
+    WindowSystem& ws = WindowSystem::get();
+    if (cmd == "windows") {
+        std::string out;
+        std::lock_guard<std::mutex> g(ws.lock);
+        for (Window* w : ws.desktop->children)
+            out += windowLine(*w);
+        return out;
+    }
+    if (cmd == "children") {
+        HWND h = 0;
+        in >> h;
+        std::string out;
+        std::lock_guard<std::mutex> g(ws.lock);
+        Window* w = ws.find(h);
+        if (!w) {
+            ok = false;
+            return "no such window";
+        }
+        for (Window* c : w->children)
+            out += windowLine(*c);
+        return out;
+    }
+    if (cmd == "text") {
+        HWND h = 0;
+        in >> h;
+        LONG n = WinQueryWindowTextLength(h);
+        std::string buf(static_cast<size_t>(n) + 1, '\0');
+        LONG got = WinQueryWindowText(h, n + 1, buf.data());
+        buf.resize(static_cast<size_t>(got));
+        return buf;
+    }
+    if (cmd == "send") {
+        HWND h = 0;
+        unsigned long msg = 0, mp1 = 0, mp2 = 0;
+        in >> h >> msg >> mp1 >> mp2;
+        MRESULT r = WinSendMsg(h, static_cast<ULONG>(msg), MPFROMLONG(static_cast<ULONG>(mp1)),
+                               MPFROMLONG(static_cast<ULONG>(mp2)));
+        return std::to_string(LONGFROMMR(r));
+    }
+    if (cmd == "key") {
+        std::string name, action, mod;
+        in >> name >> action;
+        testing::Mods mods;
+        while (in >> mod) {
+            mods.shift |= mod == "shift";
+            mods.ctrl |= mod == "ctrl";
+            mods.alt |= mod == "alt";
+        }
+        host::Key key;
+        char32_t ch;
+        if (!keyByName(name, key, ch)) {
+            ok = false;
+            return "unknown key";
+        }
+        if (action == "down" || action == "tap")
+            testing::keyDown(key, mods, ch);
+        if (action == "up" || action == "tap")
+            testing::keyUp(key, mods, ch);
+        return "";
+    }
+    if (cmd == "type") {
+        std::string rest;
+        std::getline(in, rest);
+        if (!rest.empty() && rest[0] == ' ')
+            rest.erase(0, 1);
+        testing::typeText(rest);
+        return "";
+    }
+    if (cmd == "click") {
+        HWND h = 0;
+        int x = 0, y = 0;
+        std::string how;
+        in >> h >> x >> y >> how;
+        if (how == "double")
+            testing::doubleClick(h, x, y);
+        else
+            testing::click(h, x, y);
+        return "";
+    }
+    if (cmd == "focus")
+        return std::to_string(WinQueryFocus(HWND_DESKTOP));
+    if (cmd == "active")
+        return std::to_string(WinQueryActiveWindow(HWND_DESKTOP));
+    if (cmd == "clipboard") {
+        auto t = clipboardText();
+        if (!t) {
+            ok = false;
+            return "empty";
+        }
+        return *t;
+    }
+    if (cmd == "setclipboard") {
+        std::string rest;
+        std::getline(in, rest);
+        if (!rest.empty() && rest[0] == ' ')
+            rest.erase(0, 1);
+        clipboardSetText(rest);
+        return "";
+    }
+    if (cmd == "snapshot") {
+        std::string what, path;
+        in >> what >> path;
+        bool done = what == "screen" ? testing::screenSnapshot(path)
+                                     : testing::snapshot(std::stoul(what), path);
+        ok = done;
+        return done ? "" : "snapshot failed";
+    }
+    ok = false;
+    return "unknown command";
+}
+
+void serveClient(int fd) {
+    std::string pending;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0)
+            return;
+        pending.append(buf, static_cast<size_t>(n));
+        size_t nl;
+        while ((nl = pending.find('\n')) != std::string::npos) {
+            std::string line = pending.substr(0, nl);
+            pending.erase(0, nl + 1);
+            bool ok;
+            std::string answer;
+            try {
+                answer = execute(line, ok);
+            } catch (const std::exception& e) {
+                ok = false;
+                answer = e.what();
+            }
+            std::string reply =
+                ok ? "ok " + std::to_string(answer.size()) + "\n" + answer : "err " + answer + "\n";
+            size_t off = 0;
+            while (off < reply.size()) {
+                ssize_t w = ::write(fd, reply.data() + off, reply.size() - off);
+                if (w <= 0)
+                    return;
+                off += static_cast<size_t>(w);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void startRemoteControl() {
+    const char* path = std::getenv("PM_HEADLESS_SOCKET");
+    if (!path || !*path)
+        return;
+    int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener < 0)
+        return;
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path, sizeof addr.sun_path - 1);
+    ::unlink(path);
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listener, 4) != 0) {
+        ::close(listener);
+        return;
+    }
+    std::thread([listener] {
+        for (;;) {
+            int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0)
+                continue;
+            serveClient(fd);
+            ::close(fd);
+        }
+    }).detach();
+}
+
+} // namespace pm

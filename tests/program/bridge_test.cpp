@@ -1,0 +1,130 @@
+// Pieces of the program tested in-process: the source command's bytes, the
+// quoting that keeps file names literal, and the layout of the children.
+#include "quorvex.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string sourceCommand(const std::string& path) {
+    char buf[2048];
+    ULONG n = BuildSourceCommand(path.c_str(), buf, sizeof buf);
+    return std::string(buf, n);
+}
+
+TEST(SourceCommand, PathsBecomeOneLiteralWord) {
+    struct Case {
+        const char* path;
+        const char* command;
+    } cases[] = {
+        {"C:\\SCRIPTS\\DEMO.TCL", "source C:/SCRIPTS/DEMO.TCL\r\n"},
+        {"/home/u/my scripts/a.tcl", "source /home/u/my\\ scripts/a.tcl\r\n"},
+        {"/t/[exec rm x]$y.tcl", "source /t/\\[exec\\ rm\\ x\\]\\$y.tcl\r\n"},
+        {"/t/{a};\"b\".tcl", "source /t/\\{a\\}\\;\\\"b\\\".tcl\r\n"},
+        {"/t/caf\xC3\xA9.tcl", "source /t/caf\xC3\xA9.tcl\r\n"},
+        {"/t/tab\there.tcl", "source /t/tab\\u0009here.tcl\r\n"},
+    };
+    for (auto& k : cases)
+        EXPECT_EQ(sourceCommand(k.path), k.command) << k.path;
+}
+
+TEST(SourceCommand, TooLongPathsAreRefusedNotCut) {
+    EXPECT_EQ(sourceCommand(std::string(300, 'a')), "");
+}
+
+// Each quoted name, read back by a real Tcl parser, is the name itself.
+TEST(SourceCommand, TclReadsTheQuotedWordBackUnchanged) {
+    const char* names[] = {"plain", "a b",   "[exec echo PWNED]", "$env(HOME)", "{",    "}",
+                           "a;b",   "\"q\"", "back\\slash",       "x\ny",       "#hash"};
+    std::string script = "/tmp/qv-quote-test.tcl";
+    std::ofstream out(script);
+    for (const char* n : names) {
+        char word[512];
+        ASSERT_GT(QuoteTclWord(n, word, sizeof word), 0u);
+        out << "puts -nonewline [string length [list " << word << "]]:\n";
+        out << "puts [binary encode hex [encoding convertto utf-8 [lindex [list " << word
+            << "] 0]]]\n";
+    }
+    out.close();
+    FILE* f = popen(("tclsh " + script).c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char line[1024];
+    for (const char* n : names) {
+        ASSERT_NE(fgets(line, sizeof line, f), nullptr);
+        std::string hex;
+        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(n); *p; ++p) {
+            char h[3];
+            snprintf(h, sizeof h, "%02x", *p);
+            hex += h;
+        }
+        std::string got(line);
+        EXPECT_NE(got.find(":" + hex + "\n"), std::string::npos) << n << " -> " << got;
+    }
+    pclose(f);
+}
+
+MRESULT EXPENTRY PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+class Layout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hab = WinInitialize(0);
+        hmq = WinCreateMsgQueue(hab, 0);
+        WinRegisterClass(hab, "Plain", PlainProc, 0, 0);
+        top = WinCreateWindow(HWND_DESKTOP, "Plain", "", 0, 0, 0, 640, 480, NULLHANDLE, HWND_TOP, 1,
+                              nullptr, nullptr);
+        hwndEntry =
+            WinCreateWindow(top, "Plain", "", 0, 0, 0, 10, 10, top, HWND_TOP, 1, nullptr, nullptr);
+        hwndOutput =
+            WinCreateWindow(top, "Plain", "", 0, 0, 0, 10, 10, top, HWND_TOP, 1, nullptr, nullptr);
+        cxSizeBorder = 4;
+        cySizeBorder = 4;
+        cyTitleBar = 20;
+        cyMenu = 20;
+    }
+    void TearDown() override { WinDestroyMsgQueue(hmq); }
+    static SWP pos(HWND h) {
+        SWP s;
+        WinQueryWindowPos(h, &s);
+        return s;
+    }
+    HAB hab;
+    HMQ hmq;
+    HWND top;
+};
+
+TEST_F(Layout, WorkedExampleAndDegenerateSizes) {
+    struct Case {
+        USHORT w, h;
+        LONG entry[4]; // x, y, cx, cy
+        LONG output[4];
+    } cases[] = {
+        {640, 480, {4, 4, 632, 15}, {7, 24, 626, 408}},
+        {0, 100, {4, 4, -8, 15}, {7, 24, -14, 28}},
+        {10, 50, {4, 4, 2, 15}, {7, 24, -4, -22}},
+        {100, 0, {4, 4, 92, 15}, {7, 24, 86, -72}},
+    };
+    for (auto& k : cases) {
+        LayoutChildren(k.w, k.h);
+        SWP e = pos(hwndEntry), o = pos(hwndOutput);
+        EXPECT_EQ((std::vector<LONG>{e.x, e.y, e.cx, e.cy}),
+                  (std::vector<LONG>(k.entry, k.entry + 4)))
+            << k.w << "x" << k.h;
+        EXPECT_EQ((std::vector<LONG>{o.x, o.y, o.cx, o.cy}),
+                  (std::vector<LONG>(k.output, k.output + 4)))
+            << k.w << "x" << k.h;
+    }
+    // Both 0: nothing moves.
+    LayoutChildren(0, 0);
+    SWP e = pos(hwndEntry);
+    EXPECT_EQ(e.cx, 92);
+}
+
+} // namespace

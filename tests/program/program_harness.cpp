@@ -1,0 +1,309 @@
+#include "program_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace qvtest {
+
+std::string quorvexPath() {
+    return QV_QUORVEX_EXE;
+}
+std::string launcherPath() {
+    return QV_TCLSH_LAUNCHER;
+}
+
+namespace {
+
+void writeFile(const std::string& path, const std::string& content, mode_t mode) {
+    std::ofstream(path, std::ios::binary) << content;
+    ::chmod(path.c_str(), mode);
+}
+
+std::string makeTempDir() {
+    std::string templ = "/tmp/quorvex-test-XXXXXX";
+    char* d = ::mkdtemp(templ.data());
+    return d ? std::string(d) : std::string();
+}
+
+bool readExact(int fd, char* buf, size_t n) {
+    size_t off = 0;
+    while (off < n) {
+        ssize_t r = ::read(fd, buf + off, n - off);
+        if (r <= 0)
+            return false;
+        off += static_cast<size_t>(r);
+    }
+    return true;
+}
+
+} // namespace
+
+Program::Program(std::optional<std::string> interpreterScript, std::vector<std::string> args,
+                 std::vector<std::string> extraEnv) {
+    dir_ = makeTempDir();
+    std::string exe = dir_ + "/quorvex";
+    ::symlink(quorvexPath().c_str(), exe.c_str());
+    if (interpreterScript) {
+        if (interpreterScript->empty())
+            ::symlink(launcherPath().c_str(), (dir_ + "/tclsh.exe").c_str());
+        else
+            writeFile(dir_ + "/tclsh.exe", *interpreterScript, 0755);
+    }
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string v = *e;
+        if (v.rfind("PM_", 0) == 0 || v.rfind("DISPLAY=", 0) == 0)
+            continue;
+        env.push_back(v);
+    }
+    env.push_back("PM_DRIVER=headless");
+    env.push_back("PM_HEADLESS_SOCKET=" + dir_ + "/control.sock");
+    for (auto& e : extraEnv)
+        env.push_back(e);
+
+    std::vector<char*> argv{exe.data()};
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    // The program's output pane is its only window on its output: keep the
+    // test's own output out of it and give it a clean working folder.
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, (dir_ + "/stdout.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, (dir_ + "/stderr.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&fa, dir_.c_str());
+    int rc = ::posix_spawn(&pid_, exe.c_str(), &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) {
+        ADD_FAILURE() << "cannot start " << exe << ": " << std::strerror(rc);
+        pid_ = -1;
+        return;
+    }
+    if (!connect())
+        ADD_FAILURE() << "no remote control socket in " << dir_;
+}
+
+Program::~Program() {
+    if (sock_ >= 0)
+        ::close(sock_);
+    if (pid_ > 0 && !exited_) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    if (!dir_.empty() && !::testing::Test::HasFailure())
+        std::system(("rm -rf '" + dir_ + "'").c_str());
+}
+
+bool Program::connect() {
+    std::string path = dir_ + "/control.sock";
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+            sock_ = fd;
+            return true;
+        }
+        ::close(fd);
+        if (::waitpid(pid_, &status_, WNOHANG) == pid_) {
+            exited_ = true;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+std::optional<std::string> Program::command(const std::string& line) {
+    if (sock_ < 0)
+        return std::nullopt;
+    std::string out = line + "\n";
+    if (::write(sock_, out.data(), out.size()) != static_cast<ssize_t>(out.size()))
+        return std::nullopt;
+    std::string header;
+    char c;
+    while (readExact(sock_, &c, 1) && c != '\n')
+        header += c;
+    if (header.rfind("ok ", 0) != 0)
+        return std::nullopt;
+    size_t n = std::stoul(header.substr(3));
+    std::string payload(n, '\0');
+    if (n && !readExact(sock_, payload.data(), n))
+        return std::nullopt;
+    return payload;
+}
+
+std::string Program::must(const std::string& line) {
+    auto r = command(line);
+    EXPECT_TRUE(r.has_value()) << "command failed: " << line;
+    return r.value_or("");
+}
+
+static std::vector<WindowInfo> parseWindows(const std::string& s) {
+    std::vector<WindowInfo> out;
+    std::istringstream in(s);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream l(line);
+        WindowInfo w;
+        l >> w.hwnd >> w.cls >> w.id >> w.flags >> w.x >> w.y >> w.cx >> w.cy;
+        std::getline(l, w.text);
+        if (!w.text.empty() && w.text[0] == ' ')
+            w.text.erase(0, 1);
+        out.push_back(w);
+    }
+    return out;
+}
+
+std::vector<WindowInfo> Program::windows() {
+    return parseWindows(command("windows").value_or(""));
+}
+
+std::vector<WindowInfo> Program::children(unsigned long hwnd) {
+    return parseWindows(command("children " + std::to_string(hwnd)).value_or(""));
+}
+
+std::string Program::text(unsigned long hwnd) {
+    return command("text " + std::to_string(hwnd)).value_or("");
+}
+
+unsigned long Program::send(unsigned long hwnd, unsigned msg, unsigned long mp1,
+                            unsigned long mp2) {
+    auto r = command("send " + std::to_string(hwnd) + " " + std::to_string(msg) + " " +
+                     std::to_string(mp1) + " " + std::to_string(mp2));
+    return r ? std::stoul(*r) : 0;
+}
+
+unsigned long Program::frame() {
+    unsigned long found = 0;
+    waitUntil([&] {
+        for (auto& w : windows())
+            if (w.text == "Quorvex/2 1.0" && w.cls == "#1")
+                found = w.hwnd;
+        return found != 0;
+    });
+    return found;
+}
+
+unsigned long Program::entry() {
+    for (auto& c : children(frame()))
+        if (c.cls == "#6")
+            return c.hwnd;
+    return 0;
+}
+
+unsigned long Program::pane() {
+    for (auto& c : children(frame()))
+        if (c.cls == "#10")
+            return c.hwnd;
+    return 0;
+}
+
+std::string Program::paneText() {
+    return text(pane());
+}
+
+void Program::submit(const std::string& line) {
+    if (!line.empty())
+        must("type " + line);
+    must("key enter down");
+    must("key enter up");
+}
+
+std::string Program::windowTexts(unsigned long hwnd) {
+    std::string all;
+    std::function<void(unsigned long)> walk = [&](unsigned long h) {
+        for (auto& c : children(h)) {
+            all += c.text + "\n";
+            walk(c.hwnd);
+        }
+    };
+    walk(hwnd);
+    return all;
+}
+
+unsigned long Program::waitForBox(const std::string& text, int timeoutMs) {
+    unsigned long found = 0;
+    waitUntil(
+        [&] {
+            for (auto& w : windows()) {
+                if (w.cls == "#1" && w.text == "Quorvex/2 1.0")
+                    continue;
+                if (w.visible() && windowTexts(w.hwnd).find(text) != std::string::npos) {
+                    found = w.hwnd;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
+bool Program::waitUntil(const std::function<bool()>& pred, int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (pred())
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+bool Program::waitForPane(const std::string& needle, int timeoutMs) {
+    return waitUntil([&] { return paneText().find(needle) != std::string::npos; }, timeoutMs);
+}
+
+std::optional<int> Program::waitExit(int timeoutMs) {
+    if (exited_)
+        return static_cast<signed char>(WEXITSTATUS(status_));
+    bool done = waitUntil(
+        [&] {
+            if (::waitpid(pid_, &status_, WNOHANG) == pid_) {
+                exited_ = true;
+                return true;
+            }
+            return false;
+        },
+        timeoutMs);
+    if (!done || !WIFEXITED(status_))
+        return std::nullopt;
+    return static_cast<signed char>(WEXITSTATUS(status_));
+}
+
+std::string Program::readFile(const std::string& name) const {
+    std::ifstream f(dir_ + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+} // namespace qvtest

@@ -1,0 +1,85 @@
+// Runs the real Quorvex/2 executable headless in a scratch folder, with a
+// tclsh.exe of the test's choosing beside it, and drives it through the
+// window system's remote control socket.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace qvtest {
+
+struct WindowInfo {
+    unsigned long hwnd = 0;
+    std::string cls; // "#1" frame, "#6" entry field, "#10" multi-line edit, ...
+    unsigned long id = 0;
+    std::string flags; // v (visible) m (minimised) d (disabled)
+    long x = 0, y = 0, cx = 0, cy = 0;
+    std::string text;
+    bool visible() const { return flags.find('v') != std::string::npos; }
+};
+
+class Program {
+public:
+    // interpreterScript: the contents of the tclsh.exe placed beside the
+    // program (a shell script); empty to use the real console launcher;
+    // nullopt for none at all.
+    explicit Program(std::optional<std::string> interpreterScript = std::string(),
+                     std::vector<std::string> args = {}, std::vector<std::string> extraEnv = {});
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    const std::string& dir() const { return dir_; }
+    pid_t pid() const { return pid_; }
+
+    // One command; the answer, or nullopt for an error reply.
+    std::optional<std::string> command(const std::string& line);
+    std::string must(const std::string& line); // fails the test on an error reply
+
+    std::vector<WindowInfo> windows();
+    std::vector<WindowInfo> children(unsigned long hwnd);
+    std::string text(unsigned long hwnd);
+    unsigned long send(unsigned long hwnd, unsigned msg, unsigned long mp1, unsigned long mp2);
+
+    // The frame ("Quorvex/2 1.0"), its entry field and output pane.
+    unsigned long frame();
+    unsigned long entry();
+    unsigned long pane();
+    std::string paneText();
+
+    // Types a line into the entry field and presses and releases Enter.
+    void submit(const std::string& line);
+
+    // A message box whose text contains `text`, once it shows (0 if none).
+    unsigned long waitForBox(const std::string& text, int timeoutMs = 20000);
+    // All the texts inside a top-level window, joined by newlines.
+    std::string windowTexts(unsigned long hwnd);
+
+    bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 20000);
+    bool waitForPane(const std::string& needle, int timeoutMs = 20000);
+
+    // The exit status once the process ends (as a signed byte), or nullopt
+    // on time-out.
+    std::optional<int> waitExit(int timeoutMs = 20000);
+
+    std::string readFile(const std::string& name) const;
+
+private:
+    bool connect();
+
+    std::string dir_;
+    pid_t pid_ = -1;
+    int sock_ = -1;
+    bool exited_ = false;
+    int status_ = 0;
+};
+
+// The real console launcher and the program, as built.
+std::string quorvexPath();
+std::string launcherPath();
+
+} // namespace qvtest

@@ -1,0 +1,244 @@
+// The whole program, headless, with a stand-in or the real interpreter.
+#include "program_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using qvtest::Program;
+
+namespace {
+
+// An interpreter that records every byte it receives and says nothing.
+const char* kRecorder = "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/interp.pid\"\n"
+                        "exec cat > \"$(dirname \"$0\")/received.bin\"\n";
+
+// Waits until the recorder has received exactly `expected`.
+void expectReceived(Program& p, const std::string& expected) {
+    p.waitUntil([&] { return p.readFile("received.bin").size() >= expected.size(); }, 10000);
+    EXPECT_EQ(p.readFile("received.bin"), expected);
+}
+
+bool processAlive(pid_t pid) {
+    return pid > 0 && ::kill(pid, 0) == 0;
+}
+
+pid_t readPid(Program& p, const std::string& file) {
+    pid_t pid = 0;
+    p.waitUntil([&] {
+        std::ifstream f(p.dir() + "/" + file);
+        return static_cast<bool>(f >> pid);
+    });
+    return pid;
+}
+
+TEST(ProgramSubmit, TypedLinesReachTheInterpreterAsExactBytes) {
+    Program p(kRecorder);
+    ASSERT_NE(p.frame(), 0u);
+    std::string longLine(300, 'x');
+    longLine[0] = 'L';
+    p.submit("set a 1");
+    p.submit("");
+    p.submit("puts C:\\dir\\file");
+    p.submit(longLine);
+    expectReceived(p, "set a 1\r\n\r\nputs C:\\dir\\file\r\n" + longLine + "\r\n");
+    // Echoed in the pane, and the field is empty again.
+    EXPECT_TRUE(p.waitForPane("set a 1\r\n\r\nputs C:\\dir\\file\r\n" + longLine + "\r\n"));
+    EXPECT_EQ(p.text(p.entry()), "");
+}
+
+TEST(ProgramSubmit, EnterReleasedWithThePaneFocusedSubmitsTheField) {
+    Program p(kRecorder);
+    ASSERT_NE(p.frame(), 0u);
+    p.must("type expr 1");
+    p.must("click " + std::to_string(p.pane()) + " 20 20");
+    ASSERT_TRUE(p.waitUntil([&] { return p.must("focus") == std::to_string(p.pane()); }));
+    p.must("key kpenter down");
+    // Pressing alone does nothing.
+    usleep(200 * 1000);
+    EXPECT_EQ(p.readFile("received.bin"), "");
+    p.must("key kpenter up");
+    expectReceived(p, "expr 1\r\n");
+}
+
+TEST(ProgramOutput, BytesReachThePaneUnchangedInOrderWithoutNuls) {
+    // CR LF lines, a Ctrl-Z, a NUL in the middle of a chunk, and more than
+    // two full chunks written at once.
+    std::string big;
+    for (int i = 0; big.size() < 2600; ++i)
+        big += "line " + std::to_string(i) + "\n";
+    std::ofstream("/tmp/qv-big-output.txt", std::ios::binary) << big;
+    std::string script = "#!/bin/sh\nprintf 'one\\r\\ntwo\\r\\n\\032three\\000four\\n'\n"
+                         "cat /tmp/qv-big-output.txt\nprintf 'END\\n'\nexec cat > /dev/null\n";
+    Program p(script);
+    ASSERT_NE(p.frame(), 0u);
+    ASSERT_TRUE(p.waitForPane("END\n"));
+    EXPECT_EQ(p.paneText(), "one\r\ntwo\r\n\x1Athreefour\n" + big + "END\n");
+}
+
+TEST(ProgramSource, SourcesAFileWhoseNameIsFullOfTclSyntax) {
+    // The real interpreter sources a file in a folder with a blank, whose name
+    // holds brackets, braces, a dollar, a semicolon and quotes; nothing of the
+    // name is run.
+    Program p;
+    ASSERT_NE(p.frame(), 0u);
+    std::string folder = p.dir() + "/my scripts";
+    ::mkdir(folder.c_str(), 0755);
+    std::string name = folder + "/a [exec touch PWNED] {b} $x; \"q\".tcl";
+    std::ofstream(name) << "puts \"sourced [file tail [info script]]\"\n";
+    ASSERT_TRUE(p.waitForPane("% "));
+    // File, Source... by the keyboard, then the name typed into the dialog.
+    p.must("key f tap alt");
+    p.must("key s tap");
+    unsigned long dialog = 0;
+    ASSERT_TRUE(p.waitUntil([&] {
+        for (auto& w : p.windows())
+            if (w.visible() && w.text == "Source file")
+                dialog = w.hwnd;
+        return dialog != 0;
+    }));
+    p.must("type " + name);
+    p.must("key enter tap");
+    EXPECT_TRUE(p.waitForPane("sourced a [exec touch PWNED] {b} $x; \"q\".tcl"));
+    EXPECT_NE(::access((p.dir() + "/PWNED").c_str(), F_OK), 0);
+}
+
+TEST(ProgramMenu, EditItemsFollowTheClipboardAndTheEntrySelection) {
+    Program p(kRecorder);
+    unsigned long frame = p.frame();
+    ASSERT_NE(frame, 0u);
+    unsigned long menu = 0;
+    for (auto& c : p.children(frame))
+        if (c.cls == "#4")
+            menu = c.hwnd;
+    ASSERT_NE(menu, 0u);
+    auto disabled = [&](unsigned id) {
+        // MM_QUERYITEMATTR with submenus searched, asking for MIA_DISABLED.
+        return p.send(menu, 0x0191, id | (1u << 16), 0x4000) != 0;
+    };
+    auto initMenu = [&] { p.send(frame, 0x0033, 0, menu); };
+
+    // Text in the clipboard, no selection in the field.
+    p.must("setclipboard some text");
+    initMenu();
+    EXPECT_FALSE(disabled(12));
+    EXPECT_TRUE(disabled(10));
+    EXPECT_TRUE(disabled(11));
+    EXPECT_TRUE(disabled(13));
+
+    // A selection in the field and an empty clipboard.
+    p.must("setclipboard");
+    p.must("type abc");
+    p.must("key a tap ctrl");
+    initMenu();
+    EXPECT_FALSE(disabled(10));
+    EXPECT_FALSE(disabled(11));
+    EXPECT_FALSE(disabled(13));
+}
+
+TEST(ProgramClose, NoKeepsRunningAndYesEndsWithStatusOneAndNoInterpreter) {
+    Program p(kRecorder);
+    ASSERT_NE(p.frame(), 0u);
+    pid_t interp = readPid(p, "interp.pid");
+    ASSERT_TRUE(processAlive(interp));
+
+    p.must("key f4 tap alt");
+    unsigned long box = p.waitForBox("Really want to close Quorvex ?");
+    ASSERT_NE(box, 0u);
+    p.must("key n tap");
+    ASSERT_TRUE(p.waitUntil([&] { return p.waitForBox("Really want", 200) == 0; }));
+    EXPECT_TRUE(processAlive(interp));
+    EXPECT_FALSE(p.waitExit(300).has_value());
+
+    p.must("key f4 tap alt");
+    ASSERT_NE(p.waitForBox("Really want to close Quorvex ?"), 0u);
+    p.must("key y tap");
+    EXPECT_EQ(p.waitExit(), 1);
+    EXPECT_TRUE(p.waitUntil([&] { return !processAlive(interp); }));
+}
+
+TEST(ProgramEnd, AMissingInterpreterIsReportedOnceAndEndsTheProgram) {
+    Program p(std::nullopt, {}, {"PATH=/nonexistent"});
+    unsigned long box = p.waitForBox("Tcl interpreter exited");
+    ASSERT_NE(box, 0u);
+    p.must("key enter tap");
+    EXPECT_EQ(p.waitExit(), 1);
+}
+
+TEST(ProgramEnd, AnInterpreterKilledFromOutsideIsReported) {
+    Program p(kRecorder);
+    ASSERT_NE(p.frame(), 0u);
+    pid_t interp = readPid(p, "interp.pid");
+    ::kill(interp, SIGKILL);
+    ASSERT_NE(p.waitForBox("Tcl interpreter exited"), 0u);
+    p.must("key enter tap");
+    EXPECT_EQ(p.waitExit(), 1);
+}
+
+TEST(ProgramEnd, ABackgroundGrandchildEndsWithTheWindow) {
+    Program p;
+    ASSERT_NE(p.frame(), 0u);
+    ASSERT_TRUE(p.waitForPane("% "));
+    p.submit("exec sleep 300 &");
+    // The result of exec ... & is the child's process id.
+    pid_t sleeper = 0;
+    ASSERT_TRUE(p.waitUntil([&] {
+        std::string t = p.paneText();
+        auto at = t.find("exec sleep 300 &\r\n");
+        if (at == std::string::npos)
+            return false;
+        sleeper = static_cast<pid_t>(std::atol(t.c_str() + at + 18));
+        return sleeper > 0;
+    }));
+    ASSERT_TRUE(processAlive(sleeper));
+    p.must("key f4 tap alt");
+    ASSERT_NE(p.waitForBox("Really want"), 0u);
+    p.must("key y tap");
+    EXPECT_EQ(p.waitExit(), 1);
+    EXPECT_TRUE(p.waitUntil([&] { return !processAlive(sleeper); }));
+}
+
+struct StartFailure {
+    const char* fault;
+};
+
+class ProgramStartFailure : public ::testing::TestWithParam<StartFailure> {};
+
+TEST_P(ProgramStartFailure, EndsWithStatusMinusThreeAfterItsBox) {
+    Program p(kRecorder, {}, {std::string("DOS_FAIL=") + GetParam().fault});
+    unsigned long box = p.waitForBox("Interpreter creation error...");
+    ASSERT_NE(box, 0u);
+    p.must("key enter tap");
+    EXPECT_EQ(p.waitExit(), -3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ProgramStartFailure,
+                         ::testing::Values(StartFailure{"DosCreateEventSem"},
+                                           StartFailure{"_beginthread:2"}));
+
+TEST(ProgramStart, MinusCStartsMinimised) {
+    struct Case {
+        std::vector<std::string> args;
+        bool minimised;
+    } cases[] = {{{"-c"}, true},           {{"x", "-c"}, true}, {{"-c", "y"}, true},
+                 {{"a", "-c", "b"}, true}, {{"-C"}, false},     {{"-cc"}, false},
+                 {{"/c"}, false},          {{"--c"}, false},    {{}, false}};
+    for (auto& k : cases) {
+        Program p(kRecorder, k.args);
+        unsigned long frame = p.frame();
+        ASSERT_NE(frame, 0u);
+        bool minimised = false;
+        p.waitUntil([&] {
+            for (auto& w : p.windows())
+                if (w.hwnd == frame)
+                    minimised = w.flags.find('m') != std::string::npos;
+            return true;
+        });
+        EXPECT_EQ(minimised, k.minimised) << (k.args.empty() ? "" : k.args[0]);
+    }
+}
+
+} // namespace
