@@ -38,8 +38,9 @@ private:
 };
 
 ChildTable& ChildTable::instance() {
-    static ChildTable table;
-    return table;
+    // Never destroyed: detached threads may still use it while the process exits.
+    static auto* table = new ChildTable;
+    return *table;
 }
 
 APIRET ChildTable::adopt(pid_t pid, bool privateChild) {

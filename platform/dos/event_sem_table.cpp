@@ -19,8 +19,9 @@ HEV makeHandle(std::size_t index, std::uint16_t generation) {
 } // namespace
 
 EventSemTable& EventSemTable::instance() {
-    static EventSemTable table;
-    return table;
+    // Never destroyed: detached threads may still use it while the process exits.
+    static auto* table = new EventSemTable;
+    return *table;
 }
 
 EventSemTable::Sem* EventSemTable::find(HEV hev) {

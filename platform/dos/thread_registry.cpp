@@ -5,8 +5,9 @@
 namespace dos {
 
 ThreadRegistry& ThreadRegistry::instance() {
-    static ThreadRegistry registry;
-    return registry;
+    // Never destroyed: detached threads may still use it while the process exits.
+    static auto* registry = new ThreadRegistry;
+    return *registry;
 }
 
 TID ThreadRegistry::add(std::shared_ptr<base::ThreadControl> control) {

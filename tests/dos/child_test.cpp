@@ -86,6 +86,7 @@ PID startHelper(const std::string& params) {
 }
 
 TEST(Wait, WithoutChildrenReturnsAtOnce) {
+    qvtest::drainChildren();
     int status = 1234;
     errno = 0;
     EXPECT_EQ(crt::wait(&status), -1);
@@ -97,6 +98,7 @@ TEST(Wait, WithoutChildrenReturnsAtOnce) {
 class NormalEnd : public ::testing::TestWithParam<int> {};
 
 TEST_P(NormalEnd, GivesThePidAndTheExitCode) {
+    qvtest::drainChildren();
     PID pid = startHelper("exit " + std::to_string(GetParam()));
     int status = -1;
     EXPECT_EQ(crt::wait(&status), static_cast<int>(pid));
@@ -107,6 +109,7 @@ TEST_P(NormalEnd, GivesThePidAndTheExitCode) {
 INSTANTIATE_TEST_SUITE_P(Codes, NormalEnd, ::testing::Values(0, 3, 255));
 
 TEST(Wait, ChildKilledFromOutsideGivesMinusOneAndTheSignal) {
+    qvtest::drainChildren();
     PID pid = startHelper("sleep");
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0); // unreaped: still our child's id
     int status = -1;
@@ -116,6 +119,7 @@ TEST(Wait, ChildKilledFromOutsideGivesMinusOneAndTheSignal) {
 }
 
 TEST(Wait, EndedChildIsHeldAsAZombieUntilKilled) {
+    qvtest::drainChildren();
     PID pid = startHelper("exit 0");
     ASSERT_EQ(crt::wait(nullptr), static_cast<int>(pid));
     dos::ProcStat st;
@@ -134,6 +138,7 @@ TEST(Wait, EndedChildIsHeldAsAZombieUntilKilled) {
 // stranger that took over the id. The id is steered onto the stranger where
 // the system allows; where it is still held, the stranger gets another one.
 TEST(KillAfterWait, NeverReachesAProcessThatTookOverTheId) {
+    qvtest::drainChildren();
     const PID pid = startHelper("exit 0");
     ASSERT_EQ(crt::wait(nullptr), static_cast<int>(pid));
 
@@ -162,6 +167,7 @@ TEST(KillAfterWait, NeverReachesAProcessThatTookOverTheId) {
 }
 
 TEST(KillProcess, RefusesProcessesWeDidNotStart) {
+    qvtest::drainChildren();
     Stranger stranger;
     ASSERT_GT(stranger.pid(), 0);
     for (ULONG action : {ULONG(DKP_PROCESSTREE), ULONG(DKP_PROCESS)})
@@ -180,6 +186,7 @@ struct TreeCase {
 class TreeKill : public ::testing::TestWithParam<TreeCase> {};
 
 TEST_P(TreeKill, EndsTheChildAndItsDescendants) {
+    qvtest::drainChildren();
     Pipe out;
     auto l = qvtest::launch("sh", std::string("-c \"") + GetParam().script + "\"",
                             static_cast<int>(out.write));
@@ -216,6 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(KillProcess, SingleProcessLeavesDescendantsToALaterTreeKill) {
+    qvtest::drainChildren();
     Pipe out;
     auto l =
         qvtest::launch("sh", "-c \"sleep 300 & echo $!; sleep 300\"", static_cast<int>(out.write));
@@ -240,6 +248,7 @@ TEST(KillProcess, SingleProcessLeavesDescendantsToALaterTreeKill) {
 }
 
 TEST(DosWaitChild, ReportsHowAChildEnded) {
+    qvtest::drainChildren();
     PID sleeper = startHelper("sleep");
     RESULTCODES res{};
     PID who = 0;

@@ -130,6 +130,15 @@ inline std::string outputOf(const std::string& name, const std::string& params,
     return l.rc == NO_ERROR ? readAll(p.read) : std::string{};
 }
 
+// Collects the ends of children that earlier tests in this process left
+// behind (all of them end by themselves), so that a test starts with none.
+inline void drainChildren() {
+    RESULTCODES res;
+    PID pid;
+    while (DosWaitChild(DCWA_PROCESS, DCWW_WAIT, &res, &pid, 0) == NO_ERROR) {
+    }
+}
+
 inline bool hasEnded(int pidfd, int timeoutMs) {
     pollfd p{pidfd, POLLIN, 0};
     return ::poll(&p, 1, timeoutMs) == 1;

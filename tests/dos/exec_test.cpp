@@ -45,6 +45,7 @@ private:
 };
 
 TEST(DosExecPgm, MissingProgramReportsFileNotFoundAndItsName) {
+    qvtest::drainChildren();
     const std::string name = "qv-no-such-program.exe";
     auto l = qvtest::launch(name, "");
     EXPECT_EQ(l.rc, ERROR_FILE_NOT_FOUND);
@@ -63,6 +64,7 @@ TEST(DosExecPgm, FailureNameIsCutToTheBuffer) {
 }
 
 TEST(DosExecPgm, AsyncGivesTheChildsProcessIdInItsOwnGroup) {
+    qvtest::drainChildren();
     qvtest::Pipe p;
     auto l = qvtest::launch(helperName(), "sleep", static_cast<int>(p.write));
     ASSERT_EQ(l.rc, NO_ERROR);
@@ -109,6 +111,7 @@ struct FailureCase {
 class ExecFailure : public PathDir, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ExecFailure, IsReportedWithTheFileThatFailed) {
+    qvtest::drainChildren();
     const std::string path = addFile("qvbad", GetParam().content, GetParam().mode);
     for (const std::string& name : {std::string("qvbad"), path}) {
         auto l = qvtest::launch(name, "");
@@ -152,6 +155,7 @@ TEST(DosExecPgm, ChildInheritsOnlyTheStandardHandles) {
 }
 
 TEST(DosExecPgm, SyncWaitsAndReportsTheExitCode) {
+    qvtest::drainChildren();
     RESULTCODES res{99, 99};
     std::string block = qvtest::argBlock(helperName(), "exit 7");
     ASSERT_EQ(DosExecPgm(nullptr, 0, EXEC_SYNC, block.c_str(), nullptr, &res, helperName()),

@@ -125,6 +125,7 @@ TEST_F(Dup2, NegativeTargetFailsAndChangesNothing) {
 }
 
 TEST(ChildOutput, HundredKilobytesThroughASmallPipeArriveWholeAndInOrder) {
+    qvtest::drainChildren();
     constexpr std::size_t kTotal = 100 * 1024;
     Pipe p(4096);
     ASSERT_EQ(::fcntl(static_cast<int>(p.read), F_GETPIPE_SZ), 4096);

@@ -171,6 +171,7 @@ TEST(KillThread, EndsAThreadBlockedInAnEventSemaphoreWait) {
 }
 
 TEST(KillThread, EndsAThreadBlockedWaitingForAChild) {
+    qvtest::drainChildren();
     Pipe out;
     auto l = qvtest::launch(helperName(), "sleep", static_cast<int>(out.write));
     ASSERT_EQ(l.rc, NO_ERROR);
@@ -316,6 +317,7 @@ TEST(HandleIoThreads, LargeWriteArrivesWholeThroughAConcurrentReader) {
 }
 
 TEST(WaitThreads, WaitForAnyNoticesAChildStartedMeanwhile) {
+    qvtest::drainChildren();
     Pipe out;
     auto sleeper = qvtest::launch(helperName(), "sleep", static_cast<int>(out.write));
     ASSERT_EQ(sleeper.rc, NO_ERROR);
@@ -337,6 +339,7 @@ TEST(WaitThreads, WaitForAnyNoticesAChildStartedMeanwhile) {
 }
 
 TEST(WaitThreads, EachEndIsCollectedByOneWaiterOnly) {
+    qvtest::drainChildren();
     Pipe out;
     auto child = qvtest::launch(helperName(), "sleep", static_cast<int>(out.write));
     ASSERT_EQ(child.rc, NO_ERROR);
