@@ -57,18 +57,23 @@ bool validTarget(HFILE handle) {
     return static_cast<int>(handle) >= 0;
 }
 
+// For transfers that never reach poll(), which would otherwise report a bad
+// descriptor.
+bool usableOrEbadf(int fd) {
+    if (fd >= 0 && ::fcntl(fd, F_GETFD) >= 0)
+        return true;
+    errno = EBADF;
+    return false;
+}
+
 } // namespace
 
 namespace crt {
 
 int read(HFILE handle, void* buffer, unsigned int count) {
     const int fd = static_cast<int>(handle);
-    if (!validTarget(handle) || ::fcntl(fd, F_GETFD) < 0) {
-        errno = EBADF;
-        return -1;
-    }
-    if (count == 0)
-        return 0;
+    if (count == 0 || fd < 0)
+        return usableOrEbadf(fd) ? 0 : -1;
     const std::size_t want = std::min<std::size_t>(count, INT_MAX);
     const bool stream = isStream(fd);
     for (;;) {
@@ -86,10 +91,8 @@ int read(HFILE handle, void* buffer, unsigned int count) {
 // bytes that did go out, as the host's write() does.
 int write(HFILE handle, const void* buffer, unsigned int count) {
     const int fd = static_cast<int>(handle);
-    if (!validTarget(handle) || ::fcntl(fd, F_GETFD) < 0) {
-        errno = EBADF;
-        return -1;
-    }
+    if (count == 0 || fd < 0)
+        return usableOrEbadf(fd) ? 0 : -1;
     const std::size_t total = std::min<std::size_t>(count, INT_MAX);
     const bool stream = isStream(fd);
     auto* bytes = static_cast<char*>(const_cast<void*>(buffer));

@@ -78,6 +78,8 @@ TEST(HandleIo, BadHandlesFailWithEbadf) {
         errno = 0;
         EXPECT_EQ(crt::write(bad, buf, sizeof buf), -1);
         EXPECT_EQ(errno, EBADF);
+        EXPECT_EQ(crt::read(bad, buf, 0), -1);
+        EXPECT_EQ(crt::write(bad, buf, 0), -1);
     }
 }
 
