@@ -28,10 +28,6 @@ void bodyEntry(void* arg) {
     static_cast<Body*>(arg)->run();
 }
 
-int startThread(Body& body, unsigned int stack = 8192) {
-    return crt::_beginthread(bodyEntry, nullptr, stack, &body);
-}
-
 // Sets a promise when destroyed: proof that a thread's stack was unwound.
 struct Unwound {
     std::promise<void>& done;
@@ -75,6 +71,31 @@ bool waitUntilEnded(TID tid) {
     return true;
 }
 
+// The threads of one test. When it goes, every one of them has ended, so no
+// thread outlives the test's locals; any left blocked by a failed check is
+// killed first.
+class TestThreads {
+public:
+    TestThreads() = default;
+    TestThreads(const TestThreads&) = delete;
+    TestThreads& operator=(const TestThreads&) = delete;
+    ~TestThreads() {
+        for (int tid : tids_)
+            DosKillThread(static_cast<TID>(tid));
+        for (int tid : tids_)
+            waitUntilEnded(static_cast<TID>(tid));
+    }
+    int start(Body& body, unsigned int stack = 8192) {
+        const int tid = crt::_beginthread(bodyEntry, nullptr, stack, &body);
+        if (tid > 0)
+            tids_.push_back(tid);
+        return tid;
+    }
+
+private:
+    std::vector<int> tids_;
+};
+
 // Starts a thread that runs blockingCall after publishing its id, kills it
 // once it is blocked, and checks that it unwound without the call returning.
 void expectKilledWhileBlocked(const std::function<void()>& blockingCall) {
@@ -87,7 +108,8 @@ void expectKilledWhileBlocked(const std::function<void()>& blockingCall) {
         blockingCall();
         returned = true;
     }};
-    const int tid = startThread(body);
+    TestThreads threads;
+    const int tid = threads.start(body);
     ASSERT_GE(tid, 2);
     ASSERT_TRUE(waitUntilBlocked(linuxTid));
     EXPECT_EQ(DosKillThread(static_cast<TID>(tid)), NO_ERROR);
@@ -98,11 +120,12 @@ void expectKilledWhileBlocked(const std::function<void()>& blockingCall) {
 }
 
 TEST(BeginThread, IdsStartAtTwoAndAreNeverReused) {
+    TestThreads threads;
     std::vector<int> ids;
     for (int i = 0; i < 5; ++i) {
         std::promise<void> done;
         Body body{[&] { done.set_value(); }};
-        const int tid = startThread(body);
+        const int tid = threads.start(body);
         ASSERT_GE(tid, 2);
         ASSERT_EQ(done.get_future().wait_for(kPatience), std::future_status::ready);
         ASSERT_TRUE(waitUntilEnded(static_cast<TID>(tid)));
@@ -124,7 +147,8 @@ TEST(BeginThread, StackIsRaisedToThePlatformMinimum) {
             pthread_attr_destroy(&attr);
             size.set_value(bytes);
         }};
-        ASSERT_GE(startThread(body, requested), 2);
+        TestThreads threads;
+        ASSERT_GE(threads.start(body, requested), 2);
         auto f = size.get_future();
         ASSERT_EQ(f.wait_for(kPatience), std::future_status::ready);
         EXPECT_GE(f.get(), std::max<std::size_t>(requested, 1u << 20));
@@ -139,7 +163,8 @@ TEST(EndThread, UnwindsTheCallingThread) {
         [] { crt::_endthread(); }();
         after = true;
     }};
-    const int tid = startThread(body);
+    TestThreads threads;
+    const int tid = threads.start(body);
     ASSERT_EQ(done.get_future().wait_for(kPatience), std::future_status::ready);
     EXPECT_FALSE(after);
     EXPECT_TRUE(waitUntilEnded(static_cast<TID>(tid)));
@@ -189,18 +214,19 @@ TEST(KillThread, RefusesIdsThatNameNoRunningThread) {
 }
 
 TEST(KillThread, StaleIdLeavesLaterThreadsAlone) {
-    Body quick{[] {}};
-    const int stale = startThread(quick);
-    ASSERT_TRUE(waitUntilEnded(static_cast<TID>(stale)));
-
     HEV go = 0;
     ASSERT_EQ(DosCreateEventSem(nullptr, &go, 0, FALSE), NO_ERROR);
     std::promise<bool> killed;
+    Body quick{[] {}};
     Body later{[&] {
         DosWaitEventSem(go, SEM_INDEFINITE_WAIT);
         killed.set_value(base::ThreadControl::current().killed());
     }};
-    const int tid = startThread(later);
+    TestThreads threads;
+    const int stale = threads.start(quick);
+    ASSERT_TRUE(waitUntilEnded(static_cast<TID>(stale)));
+
+    const int tid = threads.start(later);
     ASSERT_GT(tid, stale);
     EXPECT_EQ(DosKillThread(static_cast<TID>(stale)), ERROR_INVALID_THREADID);
     DosPostEventSem(go);
@@ -221,7 +247,8 @@ TEST(KillThread, RefusesTheCallingThread) {
         rc.set_value(DosKillThread(static_cast<TID>(self.load())));
         goOn = !base::ThreadControl::current().killed();
     }};
-    self = startThread(body);
+    TestThreads threads;
+    self = threads.start(body);
     auto f = rc.get_future();
     ASSERT_EQ(f.wait_for(kPatience), std::future_status::ready);
     EXPECT_EQ(f.get(), ERROR_INVALID_THREADID);
@@ -241,8 +268,9 @@ TEST(EventSemThreads, PostWakesEveryWaiter) {
             ids[i] = static_cast<pid_t>(::syscall(SYS_gettid));
             results[i].set_value(DosWaitEventSem(hev, SEM_INDEFINITE_WAIT));
         }});
+    TestThreads threads;
     for (auto& b : bodies)
-        ASSERT_GE(startThread(b), 2);
+        ASSERT_GE(threads.start(b), 2);
     for (auto& id : ids)
         ASSERT_TRUE(waitUntilBlocked(id));
     EXPECT_EQ(DosCloseEventSem(hev), ERROR_SEM_BUSY);
@@ -272,6 +300,7 @@ TEST(EventSemThreads, HandshakeLikeTheLauncherUsesIt) {
     std::atomic<ULONG> seen[200] = {};
     std::promise<void> allDone[200];
     std::vector<Body> bodies(200);
+    TestThreads threads;
     for (ULONG i = 0; i < 200; ++i) {
         record.data = i;
         bodies[i].run = [&, i] {
@@ -280,7 +309,7 @@ TEST(EventSemThreads, HandshakeLikeTheLauncherUsesIt) {
             DosPostEventSem(own.hev);
             allDone[i].set_value();
         };
-        ASSERT_GE(startThread(bodies[i]), 2);
+        ASSERT_GE(threads.start(bodies[i]), 2);
         ASSERT_EQ(DosWaitEventSem(started, SEM_INDEFINITE_WAIT), NO_ERROR);
         ULONG posts = 0;
         ASSERT_EQ(DosResetEventSem(started, &posts), NO_ERROR);
@@ -309,7 +338,8 @@ TEST(HandleIoThreads, LargeWriteArrivesWholeThroughAConcurrentReader) {
         }
         got.set_value(std::move(all));
     }};
-    ASSERT_GE(startThread(reader), 2);
+    TestThreads threads;
+    ASSERT_GE(threads.start(reader), 2);
     EXPECT_EQ(crt::write(p.write, data.data(), kTotal), static_cast<int>(kTotal));
     auto f = got.get_future();
     ASSERT_EQ(f.wait_for(kPatience), std::future_status::ready);
@@ -327,7 +357,8 @@ TEST(WaitThreads, WaitForAnyNoticesAChildStartedMeanwhile) {
         waiterTid = static_cast<pid_t>(::syscall(SYS_gettid));
         result.set_value(crt::wait(nullptr));
     }};
-    ASSERT_GE(startThread(waiter), 2);
+    TestThreads threads;
+    ASSERT_GE(threads.start(waiter), 2);
     ASSERT_TRUE(waitUntilBlocked(waiterTid));
     auto quick = qvtest::launch(helperName(), "exit 0", static_cast<int>(out.write));
     ASSERT_EQ(quick.rc, NO_ERROR);
@@ -347,8 +378,9 @@ TEST(WaitThreads, EachEndIsCollectedByOneWaiterOnly) {
     std::vector<Body> bodies;
     for (auto& r : results)
         bodies.push_back(Body{[&r] { r.set_value(crt::wait(nullptr)); }});
+    TestThreads threads;
     for (auto& b : bodies)
-        ASSERT_GE(startThread(b), 2);
+        ASSERT_GE(threads.start(b), 2);
     ASSERT_EQ(DosKillProcess(DKP_PROCESS, child.pid), NO_ERROR);
     // Killed: both see -1, one because it collected the end, the other because
     // no uncollected child was left; and the child was collected exactly once.
