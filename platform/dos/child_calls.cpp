@@ -45,6 +45,8 @@ int wait(int* status) {
 
 } // namespace crt
 
+// DCWA_PROCESSTREE waits for the child itself, as DCWA_PROCESS does: its
+// descendants are not ours to collect.
 APIRET DosWaitChild(ULONG action, ULONG option, PRESULTCODES pres, PPID ppid, PID pid) {
     if ((action != DCWA_PROCESS && action != DCWA_PROCESSTREE) ||
         (option != DCWW_WAIT && option != DCWW_NOWAIT))
