@@ -118,7 +118,7 @@ ChildTable::Wait ChildTable::collect(pid_t pid, bool block, ChildEnd& end) {
             fds.push_back(pollfd{r.second->get(), POLLIN, 0});
         if (slot)
             fds.push_back(pollfd{slot->fd(), POLLIN, 0});
-        if (pollKillable(fds, block ? -1 : 0) < 0 && errno != EAGAIN)
+        if (pollKillable(fds, block ? -1 : 0) < 0)
             return Wait::NotYet;
 
         std::lock_guard<std::mutex> g(lock_);

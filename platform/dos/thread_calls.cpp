@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <new>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -78,28 +79,34 @@ int _beginthread(void (*start)(void*), void* /*stack*/, unsigned int stackSize, 
         errno = EINVAL;
         return -1;
     }
-    auto control = std::make_shared<base::ThreadControl>();
     auto& registry = dos::ThreadRegistry::instance();
-    const TID tid = registry.add(control);
-    if (tid == 0) {
+    std::unique_ptr<Start> s;
+    try {
+        s = std::make_unique<Start>(Start{start, arg, 0, std::make_shared<base::ThreadControl>()});
+        s->tid = registry.add(s->control);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return -1;
+    }
+    if (s->tid == 0) {
         errno = EAGAIN;
         return -1;
     }
-    auto* s = new Start{start, arg, tid, std::move(control)};
+    const TID tid = s->tid;
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
     int err = pthread_attr_setstacksize(&attr, stackFor(stackSize));
     pthread_t thread;
     if (err == 0)
-        err = pthread_create(&thread, &attr, threadMain, s);
+        err = pthread_create(&thread, &attr, threadMain, s.get());
     pthread_attr_destroy(&attr);
     if (err != 0) {
         registry.remove(tid);
-        delete s;
         errno = err;
         return -1;
     }
+    s.release(); // the thread owns it now
     return static_cast<int>(tid);
 }
 
