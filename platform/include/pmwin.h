@@ -557,6 +557,9 @@ typedef PLONG PIPT;
 #define MID_NONE MIT_NONE
 #define MID_ERROR (-1)
 
+// Menu window styles.
+#define MS_ACTIONBAR 0x00000010UL
+
 #define MIS_TEXT 0x0001
 #define MIS_BITMAP 0x0002
 #define MIS_SEPARATOR 0x0004
