@@ -1,6 +1,8 @@
 // The predefined window classes (frame, controls, menus, dialogs), registered
 // once per process before the first window is created.
 #include "core/window_system.h"
+#include "frame/frame.h"
+#include "menu/menu.h"
 
 namespace pm {
 
@@ -9,7 +11,10 @@ namespace pm {
 
 void registerPublicClasses() {
     static std::once_flag once;
-    std::call_once(once, [] {});
+    std::call_once(once, [] {
+        frame::registerFrameClass();
+        menu::registerMenuClass();
+    });
 }
 
 } // namespace pm
