@@ -8,10 +8,14 @@ namespace pm {
 
 // Each part of the window system that provides a public class adds its
 // registration function here.
+namespace controls {
+void registerEditControls();
+}
 
 void registerPublicClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
+        controls::registerEditControls();
         frame::registerFrameClass();
         menu::registerMenuClass();
     });

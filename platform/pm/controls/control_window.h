@@ -1,0 +1,43 @@
+// Glue between a window and the C++ object that is its control: the object
+// is made on WM_CREATE, kept in the first window word and freed on
+// WM_DESTROY; every other message goes to its proc().
+#pragma once
+
+#include "pmwin.h"
+
+#include <memory>
+
+namespace pm::controls {
+
+template <class Control>
+MRESULT EXPENTRY controlProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_CREATE) {
+        auto* cs = static_cast<const CREATESTRUCT*>(PVOIDFROMMP(mp2));
+        auto control = std::make_unique<Control>(hwnd, cs ? *cs : CREATESTRUCT{});
+        if (!WinSetWindowPtr(hwnd, 0, control.get()))
+            return MRFROMSHORT(TRUE); // refuse the creation
+        control.release();
+        return nullptr;
+    }
+    auto* control = static_cast<Control*>(WinQueryWindowPtr(hwnd, 0));
+    if (!control)
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    if (msg == WM_DESTROY) {
+        WinSetWindowPtr(hwnd, 0, nullptr);
+        std::unique_ptr<Control> owned(control);
+        owned->destroy();
+        return nullptr;
+    }
+    return control->proc(msg, mp1, mp2);
+}
+
+// Tells the owner about a change: WM_CONTROL with the id and the code.
+inline MRESULT notifyOwner(HWND hwnd, USHORT code) {
+    HWND owner = WinQueryWindow(hwnd, QW_OWNER);
+    if (owner == NULLHANDLE)
+        return nullptr;
+    auto id = static_cast<USHORT>(WinQueryWindowUShort(hwnd, QWS_ID));
+    return WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(id, code), MPFROMHWND(hwnd));
+}
+
+} // namespace pm::controls

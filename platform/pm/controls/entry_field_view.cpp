@@ -1,0 +1,108 @@
+// The entry field's look: a white box, a sunken border with ES_MARGIN, the
+// text scrolled so that the caret stays in view.
+#include "controls/entry_field.h"
+
+#include "core/window_system.h"
+
+#include <algorithm>
+
+namespace pm::controls {
+
+namespace {
+
+constexpr int kBorder = 2;  // the sunken border of ES_MARGIN
+constexpr int kPadding = 2; // between the border and the text
+constexpr int kCaretWidth = 2;
+
+gfx::Rect clientRect(HWND hwnd) {
+    RECTL r{};
+    WinQueryWindowRect(hwnd, &r);
+    return gfx::Rect{r.xLeft, r.yBottom, r.xRight, r.yTop};
+}
+
+} // namespace
+
+const EntryField::Layout& EntryField::layout() const {
+    if (!layout_) {
+        DisplayText display = makeDisplayText(text_);
+        gfx::TextLine line(display.utf8, font_);
+        layout_.emplace(Layout{std::move(display), std::move(line)});
+    }
+    return *layout_;
+}
+
+gfx::Rect EntryField::textRect() const {
+    gfx::Rect r = clientRect(hwnd_);
+    int inset = (style_ & ES_MARGIN) ? kBorder + kPadding : 1;
+    return gfx::Rect{r.xLeft + inset, r.yBottom + inset, r.xRight - inset, r.yTop - inset};
+}
+
+int EntryField::xOf(std::size_t pos) const {
+    const Layout& l = layout();
+    return l.line.xOfIndex(l.display.indexOf(pos));
+}
+
+std::size_t EntryField::posAtWindowX(int x) const {
+    const Layout& l = layout();
+    int index = l.line.indexAtX(x - textRect().xLeft + scrollX_);
+    return l.display.rawOf(index);
+}
+
+// Jumps by a third of the width so that typing at the edge does not scroll
+// at every character.
+void EntryField::scrollToCursor() {
+    int view = std::max(textRect().width() - kCaretWidth, 1);
+    int caret = xOf(sel_.cursor);
+    if (caret < scrollX_)
+        scrollX_ = caret - view / 3;
+    else if (caret > scrollX_ + view)
+        scrollX_ = caret - view + view / 3;
+    int widest = std::max(layout().line.width() - view, 0);
+    scrollX_ = std::clamp(scrollX_, 0, std::max(widest, caret - view));
+}
+
+void EntryField::repaint() {
+    WinInvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void EntryField::paint() {
+    RECTL rcl;
+    HPS hps = WinBeginPaint(hwnd_, NULLHANDLE, &rcl);
+    gfx::Painter* p = painterFor(hps);
+    if (!p) {
+        WinEndPaint(hps);
+        return;
+    }
+    gfx::Rect all = clientRect(hwnd_);
+    gfx::Rgb bg = windowColor(hwnd_, PP_BACKGROUNDCOLOR, gfx::colors::windowBackground);
+    gfx::Rgb fg = WinIsWindowEnabled(hwnd_)
+                      ? windowColor(hwnd_, PP_FOREGROUNDCOLOR, gfx::colors::windowText)
+                      : gfx::colors::disabledText;
+    gfx::Rgb hiBg = windowColor(hwnd_, PP_HILITEBACKGROUNDCOLOR, gfx::colors::highlightBackground);
+    gfx::Rgb hiFg = windowColor(hwnd_, PP_HILITEFOREGROUNDCOLOR, gfx::colors::highlightText);
+    p->fillRect(all, bg);
+    if (style_ & ES_MARGIN)
+        p->bevel(all, false, kBorder);
+
+    gfx::Rect text = textRect();
+    const Layout& l = layout();
+    int x = text.xLeft - scrollX_;
+    int lineBottom = text.yBottom + (text.height() - font_.height()) / 2;
+    int lineTop = lineBottom + font_.height();
+    int baseline = lineBottom + font_.descent();
+    p->pushClip(text);
+    p->drawTextLine(l.line, x, baseline, fg);
+    if (!sel_.empty())
+        p->drawTextLineRange(l.line, x, baseline, l.display.indexOf(sel_.min()),
+                             l.display.indexOf(sel_.max()), hiFg, hiBg, lineTop, lineBottom);
+    p->popClip();
+    if (caret_.visible()) {
+        int cx = x + xOf(sel_.cursor);
+        p->pushClip(gfx::Rect{text.xLeft - 1, text.yBottom, text.xRight + 1, text.yTop});
+        p->fillRect(gfx::Rect{cx - 1, lineBottom, cx - 1 + kCaretWidth, lineTop}, fg);
+        p->popClip();
+    }
+    WinEndPaint(hps);
+}
+
+} // namespace pm::controls

@@ -1,0 +1,53 @@
+// One line of a multi-line edit control laid out for drawing and hit-tests.
+// A line of up to kWholeLine bytes is laid out whole; a longer one only
+// around the columns in view, placed at its column times the character
+// width, so that a line of a megabyte costs no more than a screenful.
+#pragma once
+
+#include "controls/display_text.h"
+#include "controls/text_store.h"
+#include "gfx/gfx.h"
+
+#include <string>
+
+namespace pm::controls {
+
+class LineView {
+public:
+    static constexpr std::size_t kWholeLine = 4096;
+
+    // The line [start, end) of store; [xFrom, xTo) is the pixel span (from
+    // the line's start) that must be covered.
+    LineView(const TextStore& store, std::size_t start, std::size_t end, const gfx::Font& font,
+             int cellWidth, int xFrom, int xTo);
+
+    std::size_t from() const { return from_; }
+    std::size_t to() const { return to_; }
+    // Pixels from the line's start to the caret before pos (clamped to
+    // the part laid out).
+    int xOf(std::size_t pos) const;
+    std::size_t posAt(int x) const;
+
+    void draw(gfx::Painter& p, int x0, int baseline, gfx::Rgb fg) const;
+    void drawSelected(gfx::Painter& p, int x0, int baseline, std::size_t selFrom, std::size_t selTo,
+                      gfx::Rgb fg, gfx::Rgb bg, int top, int bottom) const;
+
+private:
+    struct Part {
+        std::size_t from;
+        std::size_t to;
+        int column; // of from
+        std::string raw;
+    };
+    static Part partInView(const TextStore& store, std::size_t start, std::size_t end,
+                           int cellWidth, int xFrom, int xTo);
+    LineView(Part part, const gfx::Font& font, int cellWidth);
+
+    std::size_t from_;
+    std::size_t to_;
+    int x_ = 0; // where the laid-out part starts
+    DisplayText display_;
+    gfx::TextLine line_;
+};
+
+} // namespace pm::controls

@@ -1,0 +1,15 @@
+// How much text a multi-line edit control holds before it drops its oldest
+// lines: 64 MiB unless a test asks for less.
+#pragma once
+
+#include <cstddef>
+
+namespace pm::controls {
+
+constexpr std::size_t kDefaultMleCapacity = std::size_t{64} << 20;
+
+std::size_t mleCapacity();
+// Sets the capacity for every control, at once; 0 restores the default.
+void setMleCapacityForTesting(std::size_t bytes);
+
+} // namespace pm::controls
