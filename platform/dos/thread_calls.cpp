@@ -8,6 +8,7 @@
 // a thread ends itself with _endthread.
 #include "crt.h"
 #include "doscalls.h"
+#include "fault_injection.h"
 #include "thread_registry.h"
 
 #include <algorithm>
@@ -77,6 +78,10 @@ namespace crt {
 int _beginthread(void (*start)(void*), void* /*stack*/, unsigned int stackSize, void* arg) {
     if (start == nullptr) {
         errno = EINVAL;
+        return -1;
+    }
+    if (dos::injectedFailure("_beginthread")) {
+        errno = EAGAIN;
         return -1;
     }
     auto& registry = dos::ThreadRegistry::instance();
