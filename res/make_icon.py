@@ -227,18 +227,22 @@ def encode(image):
     return data
 
 
-def write_preview(image, path, scale=8):
-    """A PNG of the picture, enlarged, on a checkerboard, for looking at."""
+def write_preview(image, path, scale=8, transparent=False):
+    """A PNG of the picture, enlarged: on a checkerboard for looking at, or
+    with a transparent background for the desktop."""
     rows = []
     for y in range(SIZE * scale):
         row = bytearray([0])
         for x in range(SIZE * scale):
             colour = image[y // scale][x // scale]
             if colour is TRANSPARENT:
+                if transparent:
+                    row += bytes((0, 0, 0, 0))
+                    continue
                 light = ((x // 8) + (y // 8)) % 2
                 row += bytes((230, 230, 230) if light else (200, 200, 200))
             else:
-                row += bytes(PALETTE[colour])
+                row += bytes(PALETTE[colour]) + (b"\xff" if transparent else b"")
         rows.append(bytes(row))
 
     def chunk(kind, body):
@@ -247,7 +251,8 @@ def write_preview(image, path, scale=8):
 
     side = SIZE * scale
     png = (b"\x89PNG\r\n\x1a\n"
-           + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0))
+           + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 6 if transparent else 2,
+                                        0, 0, 0))
            + chunk(b"IDAT", zlib.compress(b"".join(rows)))
            + chunk(b"IEND", b""))
     with open(path, "wb") as f:
@@ -259,6 +264,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(here, "quorvex.ico"))
     parser.add_argument("--preview", help="also write an enlarged PNG of the picture")
+    parser.add_argument("--desktop-png", help="also write the picture as a desktop icon")
     args = parser.parse_args()
 
     image = draw()
@@ -266,6 +272,8 @@ def main():
         f.write(encode(image))
     if args.preview:
         write_preview(image, args.preview)
+    if args.desktop_png:
+        write_preview(image, args.desktop_png, transparent=True)
 
 
 if __name__ == "__main__":
