@@ -218,9 +218,12 @@ TEST_F(MessageTest, TimersFireOnTheirWindow) {
     HWND w = topWindow();
     ASSERT_EQ(WinStartTimer(hab, w, 7, 10), 7u);
     QMSG q;
-    do {
+    for (;;) {
         ASSERT_TRUE(WinGetMsg(hab, &q, NULLHANDLE, 0, 0));
-    } while (q.msg != WM_TIMER);
+        if (q.msg == WM_TIMER)
+            break;
+        WinDispatchMsg(hab, &q);
+    }
     EXPECT_EQ(q.hwnd, w);
     EXPECT_EQ(SHORT1FROMMP(q.mp1), 7);
     EXPECT_TRUE(WinStopTimer(hab, w, 7));
