@@ -1,10 +1,166 @@
+// The desktop driver: real windows through SDL2. The window system calls in
+// from its own threads, often holding its own lock, so every call only hands
+// work to the driver thread; only the clipboard getters wait for an answer.
 #include "host/driver.h"
+#include "host/sdl/display.h"
+#include "host/sdl/driver_thread.h"
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
 
 namespace host {
 
-// Real windows are not wired up yet: without them there is no display.
+namespace {
+
+using sdl::Display;
+using sdl::HostWindow;
+
+class SdlDriver final : public Driver {
+public:
+    SdlDriver() : thread_(sink_) {}
+
+    bool started() const { return thread_.started(); }
+
+    const char* name() const override { return "sdl"; }
+    void setSink(EventSink* sink) override { sink_ = sink; }
+    int screenWidth() const override { return thread_.screenWidth(); }
+    int screenHeight() const override { return thread_.screenHeight(); }
+
+    HostWindowId createWindow(const WindowOptions& options) override {
+        auto pixels = std::make_shared<sdl::WindowPixels>();
+        HostWindowId id;
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            id = ++lastId_;
+            pixels_[id] = pixels;
+        }
+        thread_.post([id, options, pixels](Display& d) { d.createWindow(id, options, pixels); });
+        return id;
+    }
+
+    void destroyWindow(HostWindowId w) override {
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            pixels_.erase(w);
+        }
+        thread_.post([w](Display& d) { d.destroyWindow(w); });
+    }
+
+    void setTitle(HostWindowId w, const std::string& utf8) override {
+        onWindow(w, [utf8](HostWindow& hw) { hw.setTitle(utf8); });
+    }
+
+    void setIcon(HostWindowId w, const std::uint32_t* argb, int width, int height) override {
+        if (!argb || width <= 0 || height <= 0)
+            return;
+        std::vector<std::uint32_t> copy(argb, argb + static_cast<std::size_t>(width) * height);
+        onWindow(w, [copy = std::move(copy), width, height](HostWindow& hw) {
+            hw.setIcon(copy, width, height);
+        });
+    }
+
+    void setGeometry(HostWindowId w, int x, int y, int width, int height) override {
+        sdl::Geometry g{x, y, width, height};
+        onWindow(w, [g](HostWindow& hw) { hw.requestGeometry(g); });
+    }
+
+    void setShowState(HostWindowId w, ShowState s) override {
+        onWindow(w, [s](HostWindow& hw) { hw.setShowState(s); });
+    }
+
+    void raise(HostWindowId w) override {
+        onWindow(w, [](HostWindow& hw) { hw.raise(); });
+    }
+
+    void setCursor(HostWindowId w, Cursor c) override {
+        thread_.post([w, c](Display& d) { d.setCursor(w, c); });
+    }
+
+    void setMouseCapture(bool on) override {
+        thread_.post([on](Display& d) { d.setMouseCapture(on); });
+    }
+
+    void present(HostWindowId w, const gfx::Surface& surface,
+                 const std::vector<gfx::Rect>& areasFromTop) override {
+        std::shared_ptr<sdl::WindowPixels> pixels;
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            auto it = pixels_.find(w);
+            if (it == pixels_.end())
+                return;
+            pixels = it->second;
+        }
+        pixels->store(surface, areasFromTop);
+        thread_.wake();
+    }
+
+    void setClipboardText(const std::string& utf8) override {
+        thread_.post([utf8](Display&) { SDL_SetClipboardText(utf8.c_str()); });
+    }
+
+    std::optional<std::string> clipboardText() override {
+        auto text = ask<std::optional<std::string>>([]() -> std::optional<std::string> {
+            if (!SDL_HasClipboardText())
+                return std::nullopt;
+            char* text = SDL_GetClipboardText();
+            if (!text)
+                return std::nullopt;
+            std::string s(text);
+            SDL_free(text);
+            return s;
+        });
+        return text ? *text : std::nullopt;
+    }
+
+    bool hasClipboardText() override {
+        return ask<bool>([] { return SDL_HasClipboardText() == SDL_TRUE; }).value_or(false);
+    }
+
+private:
+    template <class F> void onWindow(HostWindowId w, F f) {
+        thread_.post([w, f = std::move(f)](Display& d) mutable {
+            if (HostWindow* hw = d.window(w))
+                f(*hw);
+        });
+    }
+
+    // Runs fn on the driver thread and waits for its result; nothing when the
+    // driver thread has ended.
+    template <class R, class F> std::optional<R> ask(F fn) {
+        auto answer = std::make_shared<std::promise<R>>();
+        auto result = answer->get_future();
+        thread_.post([answer, fn](Display&) { answer->set_value(fn()); });
+        try {
+            return result.get();
+        } catch (const std::future_error&) {
+            return std::nullopt;
+        }
+    }
+
+    std::atomic<EventSink*> sink_{nullptr};
+    sdl::DriverThread thread_;
+    std::mutex lock_;
+    HostWindowId lastId_ = 0;
+    std::map<HostWindowId, std::shared_ptr<sdl::WindowPixels>> pixels_;
+};
+
+// SDL would otherwise fall back to other video back ends (such as the
+// console's framebuffer) when no desktop is there.
+bool desktopAvailable() {
+    return std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") ||
+           std::getenv("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
 std::unique_ptr<Driver> createSdlDriver() {
-    return nullptr;
+    if (!desktopAvailable())
+        return nullptr;
+    auto driver = std::make_unique<SdlDriver>();
+    if (!driver->started())
+        return nullptr;
+    return driver;
 }
 
 } // namespace host

@@ -1,0 +1,104 @@
+#include "host/sdl/display.h"
+
+#include <algorithm>
+
+namespace host::sdl {
+
+void Display::createWindow(HostWindowId id, const WindowOptions& options,
+                           std::shared_ptr<WindowPixels> pixels) {
+    SDL_Window* owner = nullptr;
+    if (HostWindow* o = window(options.transientFor))
+        owner = o->sdlWindow();
+    auto w = std::make_unique<HostWindow>(id, options, std::move(pixels), owner);
+    if (!w->valid()) {
+        SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "cannot create a window: %s", SDL_GetError());
+        return;
+    }
+    windows_[id] = std::move(w);
+}
+
+void Display::destroyWindow(HostWindowId id) {
+    windows_.erase(id);
+}
+
+HostWindow* Display::window(HostWindowId id) {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+HostWindow* Display::bySdlId(Uint32 sdlId) {
+    for (auto& [id, w] : windows_)
+        if (w->sdlId() == sdlId)
+            return w.get();
+    return nullptr;
+}
+
+void Display::setCursor(HostWindowId id, Cursor c) {
+    HostWindow* w = window(id);
+    if (!w)
+        return;
+    w->setCursor(c);
+    // SDL has one pointer for all windows: show it only over its own window.
+    if (SDL_GetMouseFocus() == w->sdlWindow())
+        cursors_.show(c);
+}
+
+void Display::setMouseCapture(bool on) {
+    SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
+void Display::reportState(HostWindow& w) {
+    if (auto s = w.observeState(Clock::now()))
+        if (EventSink* sink = this->sink())
+            sink->showStateChanged(w.id(), *s);
+}
+
+void Display::reportGeometry(HostWindow& w) {
+    if (auto g = w.observeGeometry())
+        if (EventSink* sink = this->sink())
+            sink->moved(w.id(), g->x, g->y, g->width, g->height);
+}
+
+void Display::drawFrames() {
+    for (auto& [id, w] : windows_)
+        if (w->wantsFrame())
+            w->renderFrame();
+}
+
+int Display::waitTime(Clock::time_point now) const {
+    std::optional<Clock::time_point> wake;
+    auto earliest = [&](Clock::time_point t) { wake = wake ? std::min(*wake, t) : t; };
+    for (const auto& [id, w] : windows_) {
+        if (w->wantsFrame())
+            earliest(lastFrame_ + kFrameInterval);
+        if (auto until = w->pendingUntil())
+            earliest(*until);
+    }
+    if (!wake)
+        return -1;
+    if (*wake <= now)
+        return 0;
+    auto ms = std::chrono::ceil<std::chrono::milliseconds>(*wake - now).count();
+    return static_cast<int>(ms);
+}
+
+int Display::finishRound() {
+    for (auto& [id, w] : windows_)
+        w->applyGeometry();
+    auto now = Clock::now();
+    // A state request the desktop never carried out: tell what it shows.
+    for (auto& [id, w] : windows_)
+        if (auto until = w->pendingUntil(); until && *until <= now)
+            reportState(*w);
+    if (now - lastFrame_ >= kFrameInterval) {
+        bool any = std::any_of(windows_.begin(), windows_.end(),
+                               [](const auto& e) { return e.second->wantsFrame(); });
+        if (any) {
+            drawFrames();
+            lastFrame_ = now;
+        }
+    }
+    return waitTime(Clock::now());
+}
+
+} // namespace host::sdl

@@ -1,0 +1,64 @@
+// Everything the driver thread owns once SDL is up: the host windows, the
+// pointer shapes, and the pacing of frames. Commands from other threads and
+// SDL's events are both handled here, on that thread alone.
+#pragma once
+
+#include "host/driver.h"
+#include "host/sdl/cursors.h"
+#include "host/sdl/host_window.h"
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+
+namespace host::sdl {
+
+class Display {
+public:
+    explicit Display(const std::atomic<EventSink*>& sink) : sink_(sink) {}
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    void createWindow(HostWindowId id, const WindowOptions& options,
+                      std::shared_ptr<WindowPixels> pixels);
+    void destroyWindow(HostWindowId id);
+    HostWindow* window(HostWindowId id);
+    void setCursor(HostWindowId id, Cursor c);
+    void setMouseCapture(bool on);
+
+    void stop() { running_ = false; }
+    bool running() const { return running_; }
+
+    void handle(const SDL_Event& e); // display_events.cpp
+
+    // Applies what the round of commands asked for, reports what the desktop
+    // changed meanwhile and draws a frame when one is due. Returns how long
+    // the thread may wait for events (milliseconds, -1 for no limit).
+    int finishRound();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    // At most this many frames a second; presents arriving faster coalesce.
+    static constexpr auto kFrameInterval = std::chrono::milliseconds(16);
+
+    EventSink* sink() const { return sink_.load(); }
+    HostWindow* bySdlId(Uint32 sdlId);
+    void reportState(HostWindow& w);
+    void reportGeometry(HostWindow& w);
+    void windowEvent(const SDL_WindowEvent& e);
+    void keyEvent(const SDL_KeyboardEvent& e);
+    void textEvent(const SDL_TextInputEvent& e);
+    void mouseEvent(const SDL_Event& e);
+    void drawFrames();
+    int waitTime(Clock::time_point now) const;
+
+    const std::atomic<EventSink*>& sink_;
+    std::map<HostWindowId, std::unique_ptr<HostWindow>> windows_;
+    Cursors cursors_;
+    Clock::time_point lastFrame_{};
+    Uint16 lastKeyMod_ = 0;
+    bool running_ = true;
+};
+
+} // namespace host::sdl

@@ -1,0 +1,45 @@
+// The one thread that makes every SDL call. Other threads queue commands for
+// it and wake it; it waits for SDL's events and the commands together.
+#pragma once
+
+#include "host/driver.h"
+#include "host/sdl/command_queue.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <future>
+#include <optional>
+#include <thread>
+
+namespace host::sdl {
+
+class DriverThread {
+public:
+    // Starts the thread and waits until SDL has opened the display or failed.
+    explicit DriverThread(const std::atomic<EventSink*>& sink);
+    ~DriverThread();
+    DriverThread(const DriverThread&) = delete;
+    DriverThread& operator=(const DriverThread&) = delete;
+
+    bool started() const { return screen_.has_value(); }
+    int screenWidth() const { return screen_ ? screen_->w : 0; }
+    int screenHeight() const { return screen_ ? screen_->h : 0; }
+
+    // Queues work for the driver thread without waiting for it.
+    void post(CommandQueue::Command c);
+    // Makes the driver thread look at what changed (e.g. new pixels).
+    void wake();
+
+private:
+    void run(std::promise<std::optional<SDL_Rect>>& ready);
+
+    const std::atomic<EventSink*>& sink_;
+    CommandQueue queue_;
+    std::atomic<Uint32> wakeEvent_{0};
+    std::atomic<bool> wakePending_{false};
+    std::optional<SDL_Rect> screen_;
+    std::thread thread_;
+};
+
+} // namespace host::sdl

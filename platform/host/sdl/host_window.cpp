@@ -1,0 +1,211 @@
+#include "host/sdl/host_window.h"
+
+#include <algorithm>
+
+namespace host::sdl {
+
+namespace {
+
+Uint32 flagsFor(WindowKind kind) {
+    switch (kind) {
+    case WindowKind::Frame:
+        return SDL_WINDOW_RESIZABLE;
+    case WindowKind::Dialog:
+        return 0;
+    case WindowKind::Borderless:
+        return SDL_WINDOW_BORDERLESS;
+    case WindowKind::Popup:
+        return SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+    }
+    return 0;
+}
+
+bool isDialog(WindowKind kind) {
+    return kind == WindowKind::Dialog || kind == WindowKind::Borderless;
+}
+
+// Dialogs tell the desktop what they are, so it decorates and places them
+// as dialogs; the hint is read while the window is created.
+SDL_Window* createSdlWindow(const WindowOptions& o) {
+    if (isDialog(o.kind))
+        SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
+    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), o.x, o.y, std::max(o.width, 1),
+                                     std::max(o.height, 1), flagsFor(o.kind) | SDL_WINDOW_HIDDEN);
+    if (isDialog(o.kind))
+        SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
+    return w;
+}
+
+} // namespace
+
+HostWindow::HostWindow(HostWindowId id, const WindowOptions& options,
+                       std::shared_ptr<WindowPixels> pixels, SDL_Window* owner)
+    : id_(id), pixels_(std::move(pixels)), window_(createSdlWindow(options)),
+      sync_(Geometry{options.x, options.y, options.width, options.height}) {
+    if (!window_)
+        return;
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (!renderer_)
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (owner && options.modal)
+        SDL_SetWindowModalFor(window_.get(), owner);
+}
+
+HostWindow::~HostWindow() {
+    // The texture and renderer belong to the window: release them first.
+    texture_.reset();
+    renderer_.reset();
+}
+
+Uint32 HostWindow::sdlId() const {
+    return SDL_GetWindowID(window_.get());
+}
+
+void HostWindow::setTitle(const std::string& utf8) {
+    SDL_SetWindowTitle(window_.get(), utf8.c_str());
+}
+
+void HostWindow::setIcon(const std::vector<std::uint32_t>& argb, int width, int height) {
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb.data()), width, height,
+                                           32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon)
+        return;
+    SDL_SetWindowIcon(window_.get(), icon);
+    SDL_FreeSurface(icon);
+}
+
+void HostWindow::requestGeometry(const Geometry& g) {
+    sync_.requestGeometry(g);
+    wantedGeometry_ = g;
+}
+
+void HostWindow::applyGeometry() {
+    if (!wantedGeometry_)
+        return;
+    Geometry g = *wantedGeometry_;
+    wantedGeometry_.reset();
+    Geometry now;
+    SDL_GetWindowPosition(window_.get(), &now.x, &now.y);
+    SDL_GetWindowSize(window_.get(), &now.width, &now.height);
+    if (now.x != g.x || now.y != g.y)
+        SDL_SetWindowPosition(window_.get(), g.x, g.y);
+    if (now.width != g.width || now.height != g.height)
+        SDL_SetWindowSize(window_.get(), std::max(g.width, 1), std::max(g.height, 1));
+}
+
+ShowState HostWindow::actualState() const {
+    Uint32 f = SDL_GetWindowFlags(window_.get());
+    bool hidden = (f & SDL_WINDOW_HIDDEN) != 0 || (f & SDL_WINDOW_SHOWN) == 0;
+    // An unmapped window is minimised unless the program hid it.
+    if (f & SDL_WINDOW_MINIMIZED)
+        return hidden && sync_.state() == ShowState::Hidden ? ShowState::Hidden
+                                                            : ShowState::Minimized;
+    if (hidden)
+        return sync_.state() == ShowState::Minimized ? ShowState::Minimized : ShowState::Hidden;
+    if (f & SDL_WINDOW_MAXIMIZED)
+        return ShowState::Maximized;
+    return ShowState::Normal;
+}
+
+bool HostWindow::showing() const {
+    ShowState s = actualState();
+    return s == ShowState::Normal || s == ShowState::Maximized;
+}
+
+void HostWindow::setShowState(ShowState s) {
+    ShowState before = actualState();
+    sync_.requestState(s);
+    if (before == s)
+        return;
+    SDL_Window* w = window_.get();
+    switch (s) {
+    case ShowState::Hidden:
+        SDL_HideWindow(w);
+        break;
+    case ShowState::Normal:
+        if (before == ShowState::Minimized || before == ShowState::Maximized)
+            SDL_RestoreWindow(w);
+        SDL_ShowWindow(w);
+        break;
+    case ShowState::Maximized:
+        SDL_ShowWindow(w);
+        SDL_MaximizeWindow(w);
+        break;
+    case ShowState::Minimized:
+        // The desktop iconifies only windows it manages, that is mapped ones:
+        // a window never shown is mapped first and iconified at once.
+        SDL_ShowWindow(w);
+        SDL_MinimizeWindow(w);
+        break;
+    }
+    redraw_ = true;
+}
+
+void HostWindow::raise() {
+    // Raising asks the desktop to activate, which would also un-minimise.
+    ShowState s = sync_.state();
+    if ((s == ShowState::Normal || s == ShowState::Maximized) && showing())
+        SDL_RaiseWindow(window_.get());
+}
+
+std::optional<ShowState> HostWindow::observeState(StateSync::Clock::time_point now) {
+    return sync_.observeState(actualState(), now);
+}
+
+std::optional<Geometry> HostWindow::observeGeometry() {
+    if (!showing())
+        return std::nullopt;
+    Geometry g;
+    SDL_GetWindowPosition(window_.get(), &g.x, &g.y);
+    SDL_GetWindowSize(window_.get(), &g.width, &g.height);
+    return sync_.observeGeometry(g);
+}
+
+void HostWindow::textureLost() {
+    texture_.reset();
+    redraw_ = true;
+}
+
+bool HostWindow::wantsFrame() const {
+    return (redraw_ || pixels_->hasChanges()) && showing();
+}
+
+void HostWindow::upload(const PixelView& view, const std::vector<SDL_Rect>& rects) {
+    if (!texture_ || view.width != textureWidth_ || view.height != textureHeight_) {
+        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, view.width, view.height));
+        if (!texture_)
+            return;
+        SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+        textureWidth_ = view.width;
+        textureHeight_ = view.height;
+        SDL_UpdateTexture(texture_.get(), nullptr, view.pixels, view.stride);
+        return;
+    }
+    for (const SDL_Rect& r : rects) {
+        const std::uint32_t* first =
+            view.pixels + static_cast<std::size_t>(r.y) * (view.stride / 4) + r.x;
+        SDL_UpdateTexture(texture_.get(), &r, first, view.stride);
+    }
+}
+
+void HostWindow::renderFrame() {
+    auto use = [this](const PixelView& v, const std::vector<SDL_Rect>& r) { upload(v, r); };
+    bool changed = pixels_->takeChanges(use);
+    if (!texture_ && !changed)
+        pixels_->withAll([&](const PixelView& v) { upload(v, {}); });
+    SDL_Renderer* r = renderer_.get();
+    SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
+    SDL_RenderClear(r);
+    if (texture_) {
+        // Shown at its own size: while the window system catches up with a
+        // resize, the rest stays blank rather than stretched.
+        SDL_Rect area{0, 0, textureWidth_, textureHeight_};
+        SDL_RenderCopy(r, texture_.get(), &area, &area);
+    }
+    SDL_RenderPresent(r);
+    redraw_ = false;
+}
+
+} // namespace host::sdl

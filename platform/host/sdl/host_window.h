@@ -1,0 +1,82 @@
+// One host window: an SDL window with its renderer and a texture that holds
+// the driver's copy of the pixels. Lives on the driver thread only.
+#pragma once
+
+#include "host/driver.h"
+#include "host/sdl/state_sync.h"
+#include "host/sdl/window_pixels.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+
+namespace host::sdl {
+
+class HostWindow {
+public:
+    // owner: the SDL window a modal window belongs to, or nullptr.
+    HostWindow(HostWindowId id, const WindowOptions& options, std::shared_ptr<WindowPixels> pixels,
+               SDL_Window* owner);
+    ~HostWindow();
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+
+    bool valid() const { return window_ && renderer_; }
+    HostWindowId id() const { return id_; }
+    Uint32 sdlId() const;
+    SDL_Window* sdlWindow() const { return window_.get(); }
+
+    void setTitle(const std::string& utf8);
+    void setIcon(const std::vector<std::uint32_t>& argb, int width, int height);
+    // Geometry requests are applied together, once per round of commands:
+    // each one may wait a little for the desktop.
+    void requestGeometry(const Geometry& g);
+    void applyGeometry();
+    void setShowState(ShowState s);
+    void raise();
+    void setCursor(Cursor c) { cursor_ = c; }
+    Cursor cursor() const { return cursor_; }
+
+    // What the desktop did that the window system has not been told.
+    std::optional<ShowState> observeState(StateSync::Clock::time_point now);
+    std::optional<Geometry> observeGeometry();
+    std::optional<StateSync::Clock::time_point> pendingUntil() const {
+        return sync_.pendingUntil();
+    }
+
+    bool hasContent() const { return pixels_->hasContent(); }
+    void needRedraw() { redraw_ = true; }
+    void textureLost();
+    bool wantsFrame() const;
+    void renderFrame();
+
+private:
+    struct WindowDeleter {
+        void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    };
+    struct RendererDeleter {
+        void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    };
+    struct TextureDeleter {
+        void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    };
+
+    bool showing() const;
+    ShowState actualState() const;
+    void upload(const PixelView& view, const std::vector<SDL_Rect>& rects);
+
+    HostWindowId id_;
+    std::shared_ptr<WindowPixels> pixels_;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+    std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+    StateSync sync_;
+    std::optional<Geometry> wantedGeometry_;
+    Cursor cursor_ = Cursor::Arrow;
+    bool redraw_ = true;
+};
+
+} // namespace host::sdl

@@ -1,0 +1,79 @@
+#include "host/sdl/window_pixels.h"
+
+#include <cstring>
+
+namespace host::sdl {
+
+namespace {
+
+void copyRows(const gfx::Surface& from, std::uint32_t* to, int toWidth, const SDL_Rect& r) {
+    const auto* src = reinterpret_cast<const unsigned char*>(from.pixels());
+    int stride = from.stride();
+    for (int row = r.y; row < r.y + r.h; ++row)
+        std::memcpy(to + static_cast<std::size_t>(row) * toWidth + r.x,
+                    src + static_cast<std::size_t>(row) * stride + r.x * 4,
+                    static_cast<std::size_t>(r.w) * 4);
+}
+
+} // namespace
+
+void WindowPixels::store(const gfx::Surface& surface, const std::vector<gfx::Rect>& areasFromTop) {
+    int w = surface.width();
+    int h = surface.height();
+    SDL_Rect whole{0, 0, w, h};
+    std::lock_guard<std::mutex> g(lock_);
+    if (w != width_ || h != height_) {
+        width_ = w;
+        height_ = h;
+        pixels_.assign(static_cast<std::size_t>(w) * h, 0xFFFFFFFFu);
+        copyRows(surface, pixels_.data(), w, whole);
+        dirty_.clear();
+        dirty_.add(whole);
+        resized_ = true;
+        return;
+    }
+    for (const gfx::Rect& a : areasFromTop) {
+        // In top-left rectangles yBottom holds the upper edge.
+        SDL_Rect r{a.xLeft, a.yBottom, a.width(), a.height()};
+        SDL_Rect clipped;
+        if (!SDL_IntersectRect(&r, &whole, &clipped))
+            continue;
+        copyRows(surface, pixels_.data(), w, clipped);
+        dirty_.add(clipped);
+    }
+}
+
+bool WindowPixels::hasChanges() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return !dirty_.empty();
+}
+
+bool WindowPixels::hasContent() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return !pixels_.empty();
+}
+
+PixelView WindowPixels::view(bool resized) const {
+    return PixelView{pixels_.data(), width_, height_, width_ * 4, resized};
+}
+
+bool WindowPixels::takeChanges(
+    const std::function<void(const PixelView&, const std::vector<SDL_Rect>&)>& use) {
+    std::lock_guard<std::mutex> g(lock_);
+    if (dirty_.empty())
+        return false;
+    use(view(resized_), dirty_.rects());
+    dirty_.clear();
+    resized_ = false;
+    return true;
+}
+
+bool WindowPixels::withAll(const std::function<void(const PixelView&)>& use) const {
+    std::lock_guard<std::mutex> g(lock_);
+    if (pixels_.empty())
+        return false;
+    use(view(true));
+    return true;
+}
+
+} // namespace host::sdl
