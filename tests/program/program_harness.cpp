@@ -74,7 +74,7 @@ Program::Program(std::optional<std::string> interpreterScript, std::vector<std::
         env.push_back(v);
     }
     env.push_back("PM_DRIVER=headless");
-    env.push_back("PM_HEADLESS_SOCKET=" + dir_ + "/control.sock");
+    env.push_back("PM_CONTROL_SOCKET=" + dir_ + "/control.sock");
     for (auto& e : extraEnv)
         env.push_back(e);
 

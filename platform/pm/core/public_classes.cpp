@@ -1,6 +1,7 @@
 // The predefined window classes (frame, controls, menus, dialogs), registered
 // once per process before the first window is created.
 #include "core/window_system.h"
+#include "dialogs/register_classes.h"
 #include "frame/frame.h"
 #include "menu/menu.h"
 
@@ -18,6 +19,7 @@ void registerPublicClasses() {
         controls::registerEditControls();
         frame::registerFrameClass();
         menu::registerMenuClass();
+        dialogs::registerClasses();
     });
 }
 

@@ -1,5 +1,5 @@
-// Remote control of a headless process, for testing whole programs: with
-// PM_DRIVER=headless and PM_HEADLESS_SOCKET=<path>, a thread serves a Unix
+// Remote control of a process, for testing and measuring whole programs: with
+// PM_CONTROL_SOCKET=<path> in its environment, a thread serves a Unix
 // socket on which a test sends one command per line and gets
 // "ok <n>\n" followed by n bytes of answer, or "err <reason>\n".
 //
@@ -232,7 +232,7 @@ void serveClient(int fd) {
 } // namespace
 
 void startRemoteControl() {
-    const char* path = std::getenv("PM_HEADLESS_SOCKET");
+    const char* path = std::getenv("PM_CONTROL_SOCKET");
     if (!path || !*path)
         return;
     int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

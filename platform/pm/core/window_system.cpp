@@ -35,8 +35,7 @@ host::Driver* WindowSystem::driver() {
                 desktop->cx = driver_->screenWidth();
                 desktop->cy = driver_->screenHeight();
             }
-            if (std::string(driver_->name()) == "headless")
-                startRemoteControl();
+            startRemoteControl();
         }
     });
     return driver_.get();
