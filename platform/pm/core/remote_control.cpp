@@ -21,6 +21,7 @@
 #include <cstring>
 #include <sstream>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -247,6 +248,8 @@ void startRemoteControl() {
         ::close(listener);
         return;
     }
+    // Only the user who started the program may drive it.
+    ::chmod(path, 0600);
     std::thread([listener] {
         for (;;) {
             int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
