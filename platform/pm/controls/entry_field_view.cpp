@@ -10,8 +10,11 @@ namespace pm::controls {
 
 namespace {
 
-constexpr int kBorder = 2;  // the sunken border of ES_MARGIN
-constexpr int kPadding = 2; // between the border and the text
+// ES_MARGIN: a thin sunken border and a little room before the text. Kept
+// small because fields are often just one line of text high; the text may
+// then reach into the border's rows rather than lose its middle.
+constexpr int kBorder = 1;
+constexpr int kPadding = 2;
 constexpr int kCaretWidth = 2;
 
 gfx::Rect clientRect(HWND hwnd) {
@@ -33,8 +36,9 @@ const EntryField::Layout& EntryField::layout() const {
 
 gfx::Rect EntryField::textRect() const {
     gfx::Rect r = clientRect(hwnd_);
-    int inset = (style_ & ES_MARGIN) ? kBorder + kPadding : 1;
-    return gfx::Rect{r.xLeft + inset, r.yBottom + inset, r.xRight - inset, r.yTop - inset};
+    int border = (style_ & ES_MARGIN) ? kBorder : 0;
+    int inset = border + ((style_ & ES_MARGIN) ? kPadding : 1);
+    return gfx::Rect{r.xLeft + inset, r.yBottom + border, r.xRight - inset, r.yTop - border};
 }
 
 int EntryField::xOf(std::size_t pos) const {
