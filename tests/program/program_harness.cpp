@@ -1,7 +1,6 @@
 #include "program_harness.h"
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -69,11 +69,12 @@ Program::Program(std::optional<std::string> interpreterScript, std::vector<std::
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string v = *e;
-        if (v.rfind("PM_", 0) == 0 || v.rfind("DISPLAY=", 0) == 0)
+        if (v.rfind("PM_", 0) == 0)
             continue;
         env.push_back(v);
     }
-    env.push_back("PM_DRIVER=headless");
+    if (std::find(extraEnv.begin(), extraEnv.end(), "PM_DRIVER=sdl") == extraEnv.end())
+        env.push_back("PM_DRIVER=headless");
     env.push_back("PM_CONTROL_SOCKET=" + dir_ + "/control.sock");
     for (auto& e : extraEnv)
         env.push_back(e);
@@ -99,13 +100,11 @@ Program::Program(std::optional<std::string> interpreterScript, std::vector<std::
     posix_spawn_file_actions_addchdir_np(&fa, dir_.c_str());
     int rc = ::posix_spawn(&pid_, exe.c_str(), &fa, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) {
-        ADD_FAILURE() << "cannot start " << exe << ": " << std::strerror(rc);
-        pid_ = -1;
-        return;
-    }
+    if (rc != 0)
+        throw std::runtime_error("cannot start " + exe + ": " + std::strerror(rc));
     if (!connect())
-        ADD_FAILURE() << "no remote control socket in " << dir_;
+        throw std::runtime_error("no remote control socket in " + dir_ + ": " +
+                                 readFile("stderr.txt"));
 }
 
 Program::~Program() {
@@ -115,7 +114,7 @@ Program::~Program() {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
     }
-    if (!dir_.empty() && !::testing::Test::HasFailure())
+    if (!dir_.empty() && !std::getenv("QV_KEEP_PROGRAM_DIRS"))
         std::system(("rm -rf '" + dir_ + "'").c_str());
 }
 
@@ -162,8 +161,9 @@ std::optional<std::string> Program::command(const std::string& line) {
 
 std::string Program::must(const std::string& line) {
     auto r = command(line);
-    EXPECT_TRUE(r.has_value()) << "command failed: " << line;
-    return r.value_or("");
+    if (!r)
+        throw std::runtime_error("command failed: " + line);
+    return *r;
 }
 
 static std::vector<WindowInfo> parseWindows(const std::string& s) {

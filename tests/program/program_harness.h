@@ -1,6 +1,7 @@
-// Runs the real Quorvex/2 executable headless in a scratch folder, with a
-// tclsh.exe of the test's choosing beside it, and drives it through the
-// window system's remote control socket.
+// Runs the real Quorvex/2 executable (headless unless PM_DRIVER=sdl is in
+// extraEnv) in a scratch folder, with a tclsh.exe of the caller's choosing
+// beside it, and drives it through the window system's remote control
+// socket. Failures to start or to carry out a command throw.
 #pragma once
 
 #include <chrono>
@@ -38,7 +39,7 @@ public:
 
     // One command; the answer, or nullopt for an error reply.
     std::optional<std::string> command(const std::string& line);
-    std::string must(const std::string& line); // fails the test on an error reply
+    std::string must(const std::string& line); // throws on an error reply
 
     std::vector<WindowInfo> windows();
     std::vector<WindowInfo> children(unsigned long hwnd);
