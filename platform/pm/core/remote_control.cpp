@@ -6,6 +6,7 @@
 //   windows                      top-level windows: hwnd class flags x y cx cy title
 //   children <hwnd>              hwnd class id flags x y cx cy, one per line
 //   text <hwnd>                  the window's text
+//   tail <hwnd> <n>              the last n bytes of the window's text
 //   send <hwnd> <msg> <mp1> <mp2>  WinSendMsg with numbers; answers the result
 //   key <name> <down|up|tap> [shift] [ctrl] [alt]
 //   type <text>                  the rest of the line as typed text
@@ -108,13 +109,16 @@ std::string execute(const std::string& line, bool& ok) {
             out += windowLine(*c);
         return out;
     }
-    if (cmd == "text") {
+    if (cmd == "text" || cmd == "tail") {
         HWND h = 0;
-        in >> h;
+        size_t tail = 0;
+        in >> h >> tail;
         LONG n = WinQueryWindowTextLength(h);
         std::string buf(static_cast<size_t>(n) + 1, '\0');
         LONG got = WinQueryWindowText(h, n + 1, buf.data());
         buf.resize(static_cast<size_t>(got));
+        if (cmd == "tail" && buf.size() > tail)
+            buf.erase(0, buf.size() - tail);
         return buf;
     }
     if (cmd == "send") {

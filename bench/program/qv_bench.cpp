@@ -1,0 +1,312 @@
+// Measures Quorvex/2 as a whole against the raw speed of its console
+// launcher on pipes, in one run, and prints each figure with its target.
+//
+//   qv_bench [--sdl] [--quick]
+//
+// --sdl runs the program with real windows (needs DISPLAY); --quick uses
+// fewer repetitions and skips the 100 MB run.
+#include "program_harness.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    if (v.empty())
+        return 0;
+    size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
+    return v[i];
+}
+
+void report(const char* what, double value, const char* unit, const std::string& target, bool met) {
+    std::printf("%-58s %10.2f %-4s target %-28s %s\n", what, value, unit, target.c_str(),
+                met ? "met" : "MISSED");
+    std::fflush(stdout);
+}
+
+// A Tcl script printing `lines` lines of 47 bytes each (with the newline).
+std::string writeFlood(const std::string& dir, long lines, const char* name) {
+    std::string path = dir + "/" + name;
+    std::ofstream(path) << "for {set i 0} {$i < " << lines
+                        << "} {incr i} {puts [format {%06d the quick brown fox jumps over it} "
+                           "[expr {$i % 1000000}]]}\n";
+    return path;
+}
+
+// Runs a shell command line; returns milliseconds.
+double timeShell(const std::string& cmd) {
+    auto t0 = Clock::now();
+    int rc = std::system(cmd.c_str());
+    (void)rc;
+    return msSince(t0);
+}
+
+long paneLength(qvtest::Program& p, unsigned long pane) {
+    return static_cast<long>(p.send(pane, 0x01C0, 0, 0)); // MLM_QUERYTEXTLENGTH
+}
+
+long peakRssKb(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// Starts the launcher on pipes: returns pid, stdin fd, stdout fd.
+struct Launcher {
+    pid_t pid = -1;
+    int in = -1, out = -1;
+};
+
+Launcher startLauncher() {
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0)
+        return {};
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, toChild[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, fromChild[1], 1);
+    posix_spawn_file_actions_adddup2(&fa, fromChild[1], 2);
+    posix_spawn_file_actions_addclose(&fa, toChild[1]);
+    posix_spawn_file_actions_addclose(&fa, fromChild[0]);
+    Launcher l;
+    std::string exe = qvtest::launcherPath();
+    char* argv[] = {exe.data(), nullptr};
+    posix_spawn(&l.pid, exe.c_str(), &fa, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(toChild[0]);
+    close(fromChild[1]);
+    l.in = toChild[1];
+    l.out = fromChild[0];
+    return l;
+}
+
+// Reads until the output so far ends with `suffix`.
+bool readUntil(int fd, const std::string& suffix) {
+    std::string got;
+    char buf[4096];
+    while (got.size() < suffix.size() ||
+           got.compare(got.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0)
+            return false;
+        got.append(buf, static_cast<size_t>(n));
+        if (got.size() > 1 << 20)
+            got.erase(0, got.size() - suffix.size());
+    }
+    return true;
+}
+
+void stopLauncher(Launcher& l) {
+    close(l.in);
+    close(l.out);
+    kill(l.pid, SIGKILL);
+    waitpid(l.pid, nullptr, 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool sdl = false, quick = false;
+    for (int i = 1; i < argc; ++i) {
+        sdl |= std::strcmp(argv[i], "--sdl") == 0;
+        quick |= std::strcmp(argv[i], "--quick") == 0;
+    }
+    std::vector<std::string> env;
+    if (sdl)
+        env.push_back("PM_DRIVER=sdl");
+    const char* driver = sdl ? "sdl" : "headless";
+    std::printf("Quorvex/2 benchmarks, %s driver\n", driver);
+
+    char tmpl[] = "/tmp/qv-bench-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    const long floodLines = 200000;
+    std::string flood = writeFlood(dir, floodLines, "flood.tcl");
+    const long floodBytes = floodLines * 47;
+
+    // d. Start-up: the launcher alone answering its first prompt...
+    std::vector<double> launcherStart, programStart;
+    for (int i = 0; i < (quick ? 3 : 7); ++i) {
+        auto t0 = Clock::now();
+        Launcher l = startLauncher();
+        readUntil(l.out, "% ");
+        launcherStart.push_back(msSince(t0));
+        stopLauncher(l);
+    }
+    // ... and the program showing its window with an interpreter that answers.
+    for (int i = 0; i < (quick ? 3 : 7); ++i) {
+        auto t0 = Clock::now();
+        qvtest::Program p(std::string(), {}, env);
+        unsigned long pane = p.pane();
+        p.waitUntil([&] { return paneLength(p, pane) >= 2; }, 30000);
+        programStart.push_back(msSince(t0));
+    }
+    double ls = median(launcherStart), ps = median(programStart);
+
+    // a. Throughput: the flood into cat > /dev/null through the launcher...
+    std::vector<double> raw;
+    for (int i = 0; i < (quick ? 2 : 5); ++i)
+        raw.push_back(timeShell("printf 'source " + flood + "\\nexit\\n' | " +
+                                qvtest::launcherPath() + " | cat > /dev/null"));
+    double rawMs = median(raw);
+
+    // ... and sourced in Quorvex/2 until the last line is in the pane.
+    qvtest::Program p(std::string(), {}, env);
+    unsigned long pane = p.pane();
+    p.waitUntil([&] { return paneLength(p, pane) >= 2; }, 30000);
+    std::vector<double> shown;
+    long heldAfterFlood = 0;
+    for (int i = 0; i < (quick ? 2 : 3); ++i) {
+        long before = paneLength(p, pane);
+        std::string line = "source " + flood;
+        long expected = before + static_cast<long>(line.size()) + 2 + floodBytes + 2;
+        p.must("type " + line);
+        p.must("key enter down");
+        auto t0 = Clock::now();
+        p.must("key enter up");
+        p.waitUntil([&] { return paneLength(p, pane) >= expected; }, 600000);
+        shown.push_back(msSince(t0));
+        heldAfterFlood = paneLength(p, pane);
+    }
+    double qvMs = median(shown);
+    long rss95 = peakRssKb(p.pid());
+
+    // c. Latency of `expr 1`, from Enter released to the answer in the pane...
+    std::vector<double> lat;
+    for (int i = 0; i < 200; ++i) {
+        long before = paneLength(p, pane);
+        long expected = before + 8 + 4; // "expr 1\r\n" then "1\n% "
+        p.must("type expr 1");
+        p.must("key enter down");
+        auto t0 = Clock::now();
+        p.must("key enter up");
+        while (paneLength(p, pane) < expected)
+            ;
+        lat.push_back(msSince(t0));
+    }
+    // ... against the raw round trip through the launcher's pipes.
+    std::vector<double> rawLat;
+    {
+        Launcher l = startLauncher();
+        readUntil(l.out, "% ");
+        for (int i = 0; i < 200; ++i) {
+            auto t0 = Clock::now();
+            if (write(l.in, "expr 1\r\n", 8) != 8)
+                break;
+            readUntil(l.out, "1\n% ");
+            rawLat.push_back(msSince(t0));
+        }
+        stopLauncher(l);
+    }
+
+    // e. Under load: one 1 MB line, then input while an endless loop floods.
+    long before = paneLength(p, pane);
+    p.must("type puts [string repeat x 1000000]");
+    p.must("key enter down");
+    auto t1 = Clock::now();
+    p.must("key enter up");
+    p.waitUntil([&] { return paneLength(p, pane) >= before + 36 + 1000001 + 2; }, 120000);
+    double megLine = msSince(t1);
+
+    p.submit("while 1 {puts \"flood [incr i] and some more text to fill the line\"}");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::vector<double> inputLat;
+    unsigned long entry = p.entry();
+    for (int i = 0; i < 20; ++i) {
+        auto t0 = Clock::now();
+        p.must("type x");
+        while (p.text(entry).size() < static_cast<size_t>(i + 1))
+            ;
+        inputLat.push_back(msSince(t0));
+    }
+    // The window keeps repainting while the flood runs.
+    std::string snap1 = dir + "/flood1.png", snap2 = dir + "/flood2.png";
+    p.must("snapshot " + std::to_string(p.frame()) + " " + snap1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    p.must("snapshot " + std::to_string(p.frame()) + " " + snap2);
+    auto slurp = [](const std::string& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    bool repainted = slurp(snap1) != slurp(snap2);
+
+    // b. Memory after about 100 MB of output.
+    long rss100 = 0, held100 = 0;
+    {
+        qvtest::Program big(std::string(), {}, env);
+        unsigned long bigPane = big.pane();
+        big.waitUntil([&] { return paneLength(big, bigPane) >= 2; }, 30000);
+        if (!quick) {
+            std::string flood100 = writeFlood(dir, 2200000, "flood100.tcl");
+            big.submit("source " + flood100);
+            big.submit("puts END-OF-FLOOD");
+            big.waitUntil(
+                [&] {
+                    auto tail = big.command("tail " + std::to_string(bigPane) + " 64");
+                    return tail && tail->find("END-OF-FLOOD\n% ") != std::string::npos;
+                },
+                1200000);
+            rss100 = peakRssKb(big.pid());
+            held100 = paneLength(big, bigPane);
+        }
+    }
+
+    std::printf("\n");
+    report("a. 9.5 MB sourced: Quorvex/2 until last line shown, ms", qvMs, "ms", "", true);
+    report("a. 9.5 MB sourced: launcher into cat > /dev/null, ms", rawMs, "ms", "", true);
+    double ratio = qvMs / rawMs;
+    report("a. throughput ratio", ratio, "x", sdl ? "<= 2.0" : "<= 1.5",
+           ratio <= (sdl ? 2.0 : 1.5));
+    double limit95 = 1.5 * static_cast<double>(heldAfterFlood) / 1024.0 + 40 * 1024.0;
+    report("b. peak RSS after the 9.5 MB runs, MB", static_cast<double>(rss95) / 1024.0, "MB",
+           "<= " + std::to_string(static_cast<int>(limit95 / 1024)) + " MB",
+           static_cast<double>(rss95) <= limit95);
+    if (!quick) {
+        double limit100 = 1.5 * static_cast<double>(held100) / 1024.0 + 40 * 1024.0;
+        report("b. peak RSS after 100 MB of output, MB", static_cast<double>(rss100) / 1024.0, "MB",
+               "<= " + std::to_string(static_cast<int>(limit100 / 1024)) + " MB",
+               static_cast<double>(rss100) <= limit100);
+    }
+    double m = median(lat), rm = median(rawLat);
+    report("c. expr 1 latency, median, ms", m, "ms", "<= raw + 2 ms", m <= rm + 2.0);
+    report("c. expr 1 latency, 99th percentile, ms", percentile(lat, 0.99), "ms", "", true);
+    report("c. raw round trip through the launcher, median, ms", rm, "ms", "", true);
+    report("d. start-up to an answering window, ms", ps, "ms", "<= 2 x launcher", ps <= 2 * ls);
+    report("d. launcher alone to its first prompt, ms", ls, "ms", "", true);
+    report("e. one 1 MB line shown, ms", megLine, "ms", "", true);
+    double il = percentile(inputLat, 0.99);
+    report("e. typing answered during a flood, 99th percentile, ms", il, "ms", "<= 100 ms",
+           il <= 100);
+    report("e. window repainted during the flood (1 = yes)", repainted ? 1 : 0, "", "1", repainted);
+    std::system(("rm -rf '" + dir + "'").c_str());
+    return 0;
+}
