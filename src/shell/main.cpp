@@ -3,33 +3,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-
-HAB hab;
-HMQ hmq;
-HWND hwndFrame;
-LONG cxSizeBorder;
-LONG cySizeBorder;
-LONG cyTitleBar;
-LONG cyMenu;
-
-const char szCaption[] = "Quorvex/2";
-
-static const int versionMajor = 1;
-static const int versionMinor = 0;
-
-int HasOption(int argc, char* argv[]) {
-    for (int i = 1; i < argc; i++)
-        if (strcmp(argv[i], "-c") == 0)
-            return 1;
-    return 0;
-}
 
 int main(int argc, char* argv[]) {
     QMSG qmsg;
     char szTitle[64];
     ULONG flCreate = FCF_STANDARD;
     int fMinimized = HasOption(argc, argv);
+    const int versionMajor = 1;
+    const int versionMinor = 0;
 
     hab = WinInitialize(0);
     hmq = WinCreateMsgQueue(hab, 0);

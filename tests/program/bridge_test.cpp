@@ -68,6 +68,32 @@ TEST(SourceCommand, TclReadsTheQuotedWordBackUnchanged) {
     pclose(f);
 }
 
+TEST(Options, OnlyAnExactDashCAfterTheProgramNameCounts) {
+    struct Case {
+        std::vector<const char*> args;
+        int expected;
+    } cases[] = {
+        {{"quorvex"}, 0},
+        {{"quorvex", "-c"}, 1},
+        {{"quorvex", "-c", "x"}, 1},
+        {{"quorvex", "x", "-c"}, 1},
+        {{"quorvex", "a", "-c", "b"}, 1},
+        {{"-c"}, 0},
+        {{"quorvex", "-C"}, 0},
+        {{"quorvex", "-cc"}, 0},
+        {{"quorvex", "/c"}, 0},
+        {{"quorvex", "--c"}, 0},
+        {{"quorvex", "c"}, 0},
+    };
+    for (auto& k : cases) {
+        std::vector<char*> argv;
+        for (const char* a : k.args)
+            argv.push_back(const_cast<char*>(a));
+        EXPECT_EQ(HasOption(static_cast<int>(argv.size()), argv.data()), k.expected)
+            << k.args.back();
+    }
+}
+
 MRESULT EXPENTRY PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
