@@ -1,0 +1,78 @@
+// Pictures of both controls with selections and text in several scripts,
+// written to the working directory for a person to look at, plus the checks
+// a program can make on them.
+#include "controls_fixture.h"
+#include "core/window_system.h"
+
+using namespace ctltest;
+namespace t = pm::testing;
+
+namespace {
+
+class SnapshotTest : public ControlsTest {
+protected:
+    // Counts pixels of a colour inside a child's rectangle of the owner.
+    int pixelsOf(HWND child, gfx::Rgb color) {
+        SWP swp;
+        WinQueryWindowPos(child, &swp);
+        pm::WindowSystem& ws = pm::WindowSystem::get();
+        std::shared_ptr<gfx::Surface> surface;
+        {
+            std::lock_guard<std::mutex> g(ws.lock);
+            surface = ws.find(owner)->surface;
+        }
+        int n = 0;
+        for (int y = swp.y; y < swp.y + swp.cy; ++y)
+            for (int x = swp.x; x < swp.x + swp.cx; ++x)
+                n += (surface->pixel(x, surface->height() - 1 - y) & 0xFFFFFF) == color;
+        return n;
+    }
+};
+
+TEST_F(SnapshotTest, BothControlsWithSelectionsInSeveralScripts) {
+    HWND pane = mle(kPaneStyle, 8, 34, 404, 258);
+    HWND field = entryField(kEntryStyle, 8, 10, 404, 15); // the program's entry height
+    ASSERT_NE(pane, NULLHANDLE);
+    ASSERT_NE(field, NULLHANDLE);
+    send(field, EM_SETTEXTLIMIT, MPFROMSHORT(300));
+    append(pane,
+           "% puts \"Caf\xC3\xA9 d\xC3\xA9j\xC3\xA0 vu, na\xC3\xAFve \xC3\xA5ngstr\xC3\xB6m\"\n");
+    append(pane, "Caf\xC3\xA9 d\xC3\xA9j\xC3\xA0 vu, na\xC3\xAFve \xC3\xA5ngstr\xC3\xB6m\n");
+    append(pane, "% set greek \"\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 "
+                 "\xCE\xBA\xCF\x8C\xCF\x83\xCE\xBC\xCE\xB5\"\n");
+    append(pane, "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 "
+                 "\xCE\xBA\xCF\x8C\xCF\x83\xCE\xBC\xCE\xB5\n");
+    append(pane, "% puts \xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x8C\xE4\xB8\x96\xE7\x95\x8C "
+                 "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\n");
+    append(pane, "\xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x8C\xE4\xB8\x96\xE7\x95\x8C "
+                 "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\n");
+    append(pane, std::string("tab\there, NUL[\0], cp850 byte [\x82], EOF [\x1A]\n", 45));
+    append(pane, "% ");
+    // From inside the Latin line to inside the Greek one: a selection over a
+    // line break.
+    sendL(pane, MLM_SETSEL, 48, 80);
+    WinSetWindowText(field,
+                     "puts \"\xCE\xB1\xCE\xB2\xCE\xB3 \xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9\"");
+    WinSendMsg(field, EM_SETSEL, MPFROM2SHORT(6, 13), nullptr);
+    WinSetFocus(HWND_DESKTOP, field);
+    t::pump();
+    ASSERT_TRUE(t::snapshot(owner, "controls_entry_and_pane.png"));
+
+    EXPECT_GT(pixelsOf(pane, gfx::colors::highlightBackground), 500);
+    EXPECT_GT(pixelsOf(field, gfx::colors::highlightBackground), 100);
+}
+
+TEST_F(SnapshotTest, PaneScrolledAcrossALongLine) {
+    HWND pane = mle(kPaneStyle, 8, 10, 404, 282);
+    std::string line;
+    for (int i = 0; i < 2000; ++i)
+        line += "col" + std::to_string(i) + " ";
+    for (int i = 0; i < 40; ++i)
+        append(pane, "row " + std::to_string(i) + ": " + line.substr(i * 7, 400) + "\n");
+    append(pane, line); // the caret at its end: scrolled far to the right
+    t::pump();
+    ASSERT_TRUE(t::snapshot(owner, "controls_pane_scrolled.png"));
+    EXPECT_GT(pixelsOf(pane, gfx::colors::buttonFace), 1000); // both bars and their thumbs
+}
+
+} // namespace
