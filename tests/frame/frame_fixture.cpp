@@ -2,6 +2,8 @@
 
 #include "menu/menu_window.h"
 
+#include <cstdlib>
+
 namespace frametest {
 
 namespace t = pm::testing;
@@ -24,6 +26,8 @@ MRESULT EXPENTRY SubclassProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 void FrameTest::SetUp() {
+    // Headless unless a display driver is asked for by name.
+    setenv("PM_DRIVER", "headless", 0);
     hab = WinInitialize(0);
     hmq = WinCreateMsgQueue(hab, 0);
     ASSERT_NE(hmq, NULLHANDLE);
