@@ -1,5 +1,7 @@
 #include "host/sdl/host_window.h"
 
+#include "host/sdl/x11_hints.h"
+
 #include <algorithm>
 
 namespace host::sdl {
@@ -24,16 +26,9 @@ bool isDialog(WindowKind kind) {
     return kind == WindowKind::Dialog || kind == WindowKind::Borderless;
 }
 
-// Dialogs tell the desktop what they are, so it decorates and places them
-// as dialogs; the hint is read while the window is created.
 SDL_Window* createSdlWindow(const WindowOptions& o) {
-    if (isDialog(o.kind))
-        SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
-    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), o.x, o.y, std::max(o.width, 1),
-                                     std::max(o.height, 1), flagsFor(o.kind) | SDL_WINDOW_HIDDEN);
-    if (isDialog(o.kind))
-        SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
-    return w;
+    return SDL_CreateWindow(o.title.c_str(), o.x, o.y, std::max(o.width, 1), std::max(o.height, 1),
+                            flagsFor(o.kind) | SDL_WINDOW_HIDDEN);
 }
 
 } // namespace
@@ -47,8 +42,11 @@ HostWindow::HostWindow(HostWindowId id, const WindowOptions& options,
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_)
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (owner && options.modal)
+    // The desktop places, decorates and stacks dialogs as such.
+    if (owner && (options.modal || isDialog(options.kind)))
         SDL_SetWindowModalFor(window_.get(), owner);
+    if (isDialog(options.kind))
+        markAsDialog(window_.get(), options.modal);
 }
 
 HostWindow::~HostWindow() {
