@@ -10,10 +10,13 @@ namespace demo {
 [[gnu::format(printf, 1, 2)]] inline void say(const char* format, ...) {
     va_list args;
     va_start(args, format);
+    // One line at a time, even when several threads report.
+    flockfile(stdout);
     std::vprintf(format, args);
-    va_end(args);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+    funlockfile(stdout);
+    va_end(args);
 }
 
 } // namespace demo

@@ -103,3 +103,30 @@ wait_pixel() {
         sleep 0.2
     done
 }
+
+# Starts the driver probe; its commands go through a pipe (see probe_do).
+start_probe() {
+    : >"$LOG"
+    local fifo="$ARTIFACTS/probe.in"
+    rm -f "$fifo"
+    mkfifo "$fifo"
+    exec 4<>"$fifo"
+    "$QV_PROBE" <"$fifo" >"$LOG" 2>"$ARTIFACTS/probe.err" &
+    DEMO_PID=$!
+    wait_log '^SCREEN [0-9]+ [0-9]+$'
+}
+
+probe_do() {
+    echo "$*" >&4
+}
+
+# The X window of a host window, found by its title (sets WID).
+probe_window() {
+    find_window "$1"
+}
+
+# Geometry of the window's inside on the screen: "X Y W H".
+inside_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /^ *Width/ {w=$NF} /^ *Height/ {h=$NF} END {print x, y, w, h}'
+}

@@ -1,0 +1,52 @@
+# Show states both ways: what the window system asks for happens on the
+# desktop without being reported back, and what the user does on the
+# desktop is reported once.
+set -euo pipefail
+source "$(dirname "$0")/../display_lib.sh"
+
+start_probe
+probe_do create frame 100 100 400 300 0 0 Probe states
+probe_do fill 1 D02020
+probe_do state 1 normal
+find_window "Probe states"
+wait_wm_state Normal
+
+# Asked for by the program: maximised to the screen, less the decorations.
+probe_do state 1 maximized
+wait_log '^MOVED 1 [0-9]+ [0-9]+ 1280 [0-9]+$'
+deadline=$((SECONDS + 30))
+until xprop -id "$WID" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; do
+    [ $SECONDS -lt $deadline ] || fail "not maximised"
+    sleep 0.1
+done
+wait_pixel 1200 700 '#FFFFFF'
+probe_do fill 1 D02020
+wait_pixel 1200 700 '#D02020'
+shot maximized
+
+probe_do state 1 normal
+wait_log '^MOVED 1 [0-9]+ [0-9]+ 400 300$'
+xprop -id "$WID" _NET_WM_STATE | grep -q MAXIMIZED && fail "still maximised"
+
+# Done by the user on the desktop.
+xdotool windowminimize "$WID"
+wait_wm_state Iconic
+wait_log '^STATE 1 minimized$'
+xdotool windowactivate "$WID" >/dev/null 2>&1 || true
+wait_wm_state Normal
+wait_log '^STATE 1 normal$'
+wait_pixel 50 50 '#D02020'
+
+# Hidden by the program: unmapped, and not mistaken for a minimise.
+probe_do state 1 hidden
+deadline=$((SECONDS + 30))
+until xwininfo -id "$WID" | grep -q 'Map State: IsUnMapped'; do
+    [ $SECONDS -lt $deadline ] || fail "not hidden"
+    sleep 0.1
+done
+probe_do state 1 normal
+wait_wm_state Normal
+wait_pixel 50 50 '#D02020'
+probe_do clipget
+wait_log '^CLIP '
+[ "$(grep -c '^STATE' "$LOG")" -eq 2 ] || fail "only the user's two changes are reported"
