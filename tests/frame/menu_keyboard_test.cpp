@@ -159,3 +159,13 @@ TEST_F(MenuKeyboardTest, UnknownAltLetterIsLeftToOthers) {
     EXPECT_NE(WinQueryFocus(HWND_DESKTOP), bar());
     EXPECT_TRUE(subclass().of(WM_INITMENU).empty());
 }
+
+TEST_F(MenuKeyboardTest, ActivatingAnOpenPullDownKeepsTheMenuWorking) {
+    // A display may give the activation to the pull-down's own window.
+    altLetter('e');
+    WinSetActiveWindow(HWND_DESKTOP, pulldown(1));
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frame_);
+    EXPECT_TRUE(WinIsWindowVisible(pulldown(1)));
+    letter('c');
+    EXPECT_EQ(subclass().commands(), std::vector<USHORT>{11});
+}

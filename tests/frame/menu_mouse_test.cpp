@@ -118,3 +118,15 @@ TEST_F(MenuMouseTest, MovingAlongTheBarSwitchesPullDowns) {
     EXPECT_FALSE(WinIsWindowVisible(pulldown(0)));
     EXPECT_TRUE(WinIsWindowVisible(pulldown(1)));
 }
+
+TEST_F(MenuMouseTest, DestroyingTheFrameInMenuModeTakesThePullDownsAlong) {
+    clickBarItem(1);
+    HWND edit = pulldown(1);
+    ASSERT_TRUE(WinIsWindowVisible(edit));
+    WinDestroyWindow(frame_);
+    frame_ = NULLHANDLE;
+    t::pump();
+    EXPECT_FALSE(WinIsWindow(hab, edit));
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), NULLHANDLE);
+}

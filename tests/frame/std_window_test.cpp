@@ -199,3 +199,21 @@ TEST_F(FrameTest, LoadedAcceleratorTableHasTheSixKeys) {
     EXPECT_TRUE(WinDestroyAccelTable(table));
     EXPECT_EQ(WinLoadAccelTable(hab, NULLHANDLE, 77), NULLHANDLE);
 }
+
+TEST_F(FrameTest, LoadingAMenuAgainReplacesTheBar) {
+    ASSERT_NE(createProgramFrame(), NULLHANDLE);
+    HWND old = bar();
+    HWND oldPulldown = pulldown(0);
+    HWND loaded = WinLoadMenu(frame_, NULLHANDLE, kMainId);
+    ASSERT_NE(loaded, NULLHANDLE);
+    EXPECT_EQ(bar(), loaded);
+    EXPECT_FALSE(WinIsWindow(hab, old));
+    EXPECT_FALSE(WinIsWindow(hab, oldPulldown));
+    // For a window that is not a frame it is a hidden pop-up menu.
+    HWND popup = WinLoadMenu(HWND_DESKTOP, NULLHANDLE, kMainId);
+    ASSERT_NE(popup, NULLHANDLE);
+    EXPECT_FALSE(WinIsWindowVisible(popup));
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(popup, MM_QUERYITEMCOUNT, nullptr, nullptr)), 2);
+    WinDestroyWindow(popup);
+    EXPECT_EQ(WinLoadMenu(frame_, NULLHANDLE, 77), NULLHANDLE);
+}

@@ -4,6 +4,7 @@
 #include "frame/frame_parts.h"
 
 #include "core/window_system.h"
+#include "menu/menu.h"
 
 namespace pm::frame {
 
@@ -48,9 +49,12 @@ HWND focusOnActivation(HWND frame) {
     return frame;
 }
 
-void activationChanged(HWND frame, bool active) {
+void activationChanged(HWND frame, bool active, HWND other) {
     if (!active) {
-        if (HWND bar = WinWindowFromID(frame, FID_MENU))
+        // A pull-down of this frame's own menu that a display activated
+        // hands the activation straight back (menu/menu_proc.cpp).
+        HWND bar = WinWindowFromID(frame, FID_MENU);
+        if (bar && !menu::belongsTo(other, bar))
             WinSendMsg(bar, MM_ENDMENUMODE, MPFROMSHORT(TRUE), nullptr);
         return;
     }

@@ -12,8 +12,9 @@ bool createFrameControls(HWND frame, const FRAMECDATA* data);
 void releaseFrameControls(HWND frame);
 
 // WM_ACTIVATE: on activation the focus goes back to where it was, else to
-// the client or the first child one can type into.
-void activationChanged(HWND frame, bool active);
+// the client or the first child one can type into; on deactivation (for
+// other, the window activated instead) menu mode ends.
+void activationChanged(HWND frame, bool active, HWND other);
 // The window that should get the focus when the frame is activated.
 HWND focusOnActivation(HWND frame);
 

@@ -58,7 +58,7 @@ MRESULT EXPENTRY frameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         paintFrame(hwnd);
         return nullptr;
     case WM_ACTIVATE:
-        activationChanged(hwnd, SHORT1FROMMP(mp1) != 0);
+        activationChanged(hwnd, SHORT1FROMMP(mp1) != 0, HWNDFROMMP(mp2));
         return nullptr;
     case WM_SETFOCUS:
         // A frame given the focus hands it on to the window one works in.

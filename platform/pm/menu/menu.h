@@ -17,4 +17,7 @@ void registerMenuClass();
 HWND createMenu(HWND parent, HWND owner, ULONG id, ULONG style,
                 const std::vector<resources::MenuItem>& items);
 
+// Whether hwnd is a pull-down opened from bar (at any depth).
+bool belongsTo(HWND hwnd, HWND bar);
+
 } // namespace pm::menu

@@ -62,6 +62,12 @@ MRESULT EXPENTRY menuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CHAR:
         // Never passed on: the owner is the frame, which sends keys here.
         return MRFROMSHORT(mode && mode->key(mp1, mp2));
+    case WM_ACTIVATE:
+        // Pull-downs never keep the activation: it belongs to their frame.
+        if (SHORT1FROMMP(mp1) && !menu->isBar())
+            if (HWND frame = menu->commandWindow())
+                WinSetActiveWindow(HWND_DESKTOP, frame);
+        return nullptr;
     case WM_SETFOCUS:
         if (!SHORT1FROMMP(mp2) && mode)
             mode->focusLost();

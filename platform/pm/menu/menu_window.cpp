@@ -1,5 +1,7 @@
 #include "menu/menu_window.h"
 
+#include "menu/menu.h"
+
 #include "menu/menu_geometry.h"
 #include "menu/menu_mode.h"
 
@@ -106,6 +108,16 @@ void MenuWindow::destroySubmenus() {
             WinDestroyWindow(sub);
         items_.at(i).info.hwndSubMenu = NULLHANDLE;
     }
+}
+
+bool belongsTo(HWND hwnd, HWND bar) {
+    if (!MenuWindow::from(hwnd))
+        return false;
+    for (HWND h = WinQueryWindow(hwnd, QW_OWNER); MenuWindow::from(h);
+         h = WinQueryWindow(h, QW_OWNER))
+        if (h == bar)
+            return true;
+    return false;
 }
 
 } // namespace pm::menu
