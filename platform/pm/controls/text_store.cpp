@@ -66,7 +66,8 @@ std::size_t TextStore::lineEnd(std::size_t line) const {
 }
 
 std::size_t TextStore::lineOf(std::size_t pos) const {
-    pos = std::min(pos, size_);
+    if (pos >= size_)
+        return breaks_; // the end, where output arrives: no counting needed
     if (pos == 0)
         return 0;
     std::size_t k = pieceAt(pos - 1);
