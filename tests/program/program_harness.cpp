@@ -58,7 +58,13 @@ Program::Program(std::optional<std::string> interpreterScript, std::vector<std::
                  std::vector<std::string> extraEnv) {
     dir_ = makeTempDir();
     std::string exe = dir_ + "/quorvex";
-    ::symlink(quorvexPath().c_str(), exe.c_str());
+    // A copy, not a link: the program looks for tclsh.exe beside its own file.
+    {
+        std::ifstream from(quorvexPath(), std::ios::binary);
+        std::ofstream to(exe, std::ios::binary);
+        to << from.rdbuf();
+    }
+    ::chmod(exe.c_str(), 0755);
     if (interpreterScript) {
         if (interpreterScript->empty())
             ::symlink(launcherPath().c_str(), (dir_ + "/tclsh.exe").c_str());
@@ -76,8 +82,13 @@ Program::Program(std::optional<std::string> interpreterScript, std::vector<std::
     if (std::find(extraEnv.begin(), extraEnv.end(), "PM_DRIVER=sdl") == extraEnv.end())
         env.push_back("PM_DRIVER=headless");
     env.push_back("PM_CONTROL_SOCKET=" + dir_ + "/control.sock");
-    for (auto& e : extraEnv)
+    for (auto& e : extraEnv) {
+        std::string name = e.substr(0, e.find('=') + 1);
+        env.erase(std::remove_if(env.begin(), env.end(),
+                                 [&](const std::string& v) { return v.rfind(name, 0) == 0; }),
+                  env.end());
         env.push_back(e);
+    }
 
     std::vector<char*> argv{exe.data()};
     for (auto& a : args)

@@ -129,10 +129,16 @@ TEST(ProgramMenu, EditItemsFollowTheClipboardAndTheEntrySelection) {
     EXPECT_TRUE(disabled(11));
     EXPECT_TRUE(disabled(13));
 
-    // A selection in the field and an empty clipboard.
+    // A selection in the field and an empty clipboard. Typing is queued input:
+    // wait until the field has it before asking the menu.
     p.must("setclipboard");
     p.must("type abc");
     p.must("key a tap ctrl");
+    unsigned long entry = p.entry();
+    ASSERT_TRUE(p.waitUntil([&] {
+        unsigned long sel = p.send(entry, 0x0141, 0, 0); // EM_QUERYSEL
+        return p.text(entry) == "abc" && (sel & 0xFFFF) != (sel >> 16);
+    }));
     initMenu();
     EXPECT_FALSE(disabled(10));
     EXPECT_FALSE(disabled(11));
@@ -230,13 +236,16 @@ TEST(ProgramStart, MinusCStartsMinimised) {
         Program p(kRecorder, k.args);
         unsigned long frame = p.frame();
         ASSERT_NE(frame, 0u);
+        // The frame exists before it is shown or minimised: wait for either.
         bool minimised = false;
-        p.waitUntil([&] {
+        ASSERT_TRUE(p.waitUntil([&] {
             for (auto& w : p.windows())
-                if (w.hwnd == frame)
+                if (w.hwnd == frame) {
                     minimised = w.flags.find('m') != std::string::npos;
-            return true;
-        });
+                    return minimised || w.visible();
+                }
+            return false;
+        }));
         EXPECT_EQ(minimised, k.minimised) << (k.args.empty() ? "" : k.args[0]);
     }
 }

@@ -52,7 +52,7 @@ public:
     }
     bool hasClipboardText() override {
         std::lock_guard<std::mutex> g(lock_);
-        return clipboard_.has_value();
+        return clipboard_.has_value() && !clipboard_->empty();
     }
 
 private:

@@ -35,7 +35,7 @@ bool clipboardHasText() {
     if (auto* d = WindowSystem::get().driver())
         return d->hasClipboardText();
     std::lock_guard<std::mutex> g(clipLock);
-    return localText.has_value();
+    return localText.has_value() && !localText->empty();
 }
 
 } // namespace pm

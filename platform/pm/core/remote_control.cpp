@@ -144,8 +144,14 @@ std::string execute(const std::string& line, bool& ok) {
             ok = false;
             return "unknown key";
         }
-        if (action == "down" || action == "tap")
+        if (action == "down" || action == "tap") {
             testing::keyDown(key, mods, ch);
+            // A keyboard types the character as well, unless Ctrl or Alt is held.
+            if (key == host::Key::Character && !mods.ctrl && !mods.alt) {
+                char32_t typed = mods.shift && ch >= 'a' && ch <= 'z' ? ch - 32 : ch;
+                testing::typeText(std::string(1, static_cast<char>(typed)));
+            }
+        }
         if (action == "up" || action == "tap")
             testing::keyUp(key, mods, ch);
         return "";
