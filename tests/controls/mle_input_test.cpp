@@ -178,6 +178,21 @@ TEST_F(MleInputTest, WheelAndScrollBarScrollTheView) {
     EXPECT_EQ(firstLine(), 1 + visible - 1);
 }
 
+TEST_F(MleInputTest, PageKeysMoveByAScreenful) {
+    for (int i = 0; i < 60; ++i)
+        append(pane, "line " + std::to_string(i) + "\n");
+    const LONG visible = (240 - 2 - 16) / kLine;
+    sendL(pane, MLM_SETSEL, 0, 0);
+    key(Key::PageDown);
+    EXPECT_EQ(send(pane, MLM_LINEFROMCHAR, MPFROMLONG(static_cast<ULONG>(-1))), visible - 1);
+    EXPECT_EQ(firstLine(), visible - 1);
+    key(Key::PageDown, {.shift = true});
+    EXPECT_EQ(sel().first, send(pane, MLM_CHARFROMLINE, MPFROMLONG(visible - 1)));
+    EXPECT_EQ(sel().second, send(pane, MLM_CHARFROMLINE, MPFROMLONG(2 * (visible - 1))));
+    key(Key::PageUp);
+    EXPECT_EQ(send(pane, MLM_LINEFROMCHAR, MPFROMLONG(static_cast<ULONG>(-1))), visible - 1);
+}
+
 TEST_F(MleInputTest, AVeryLongLineScrollsSidewaysToItsEnd) {
     append(pane, std::string(1 << 20, 'x'));
     append(pane, "<end>");

@@ -5,6 +5,7 @@
 #include "core/window_system.h"
 
 using namespace ctltest;
+using namespace std::string_literals;
 namespace t = pm::testing;
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(SnapshotTest, BothControlsWithSelectionsInSeveralScripts) {
                  "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\n");
     append(pane, "\xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x8C\xE4\xB8\x96\xE7\x95\x8C "
                  "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\n");
-    append(pane, std::string("tab\there, NUL[\0], cp850 byte [\x82], EOF [\x1A]\n", 45));
+    append(pane, "tab\there, NUL[\0], cp850 byte [\x82], EOF [\x1A]\n"s);
     append(pane, "% ");
     // From inside the Latin line to inside the Greek one: a selection over a
     // line break.
