@@ -25,7 +25,7 @@ public:
 private:
     enum class Origin { Typed, Pasted };
 
-    // Editing (entry_field.cpp).
+    // Keys and editing (entry_field_editing.cpp).
     MRESULT onChar(MPARAM mp1, MPARAM mp2);
     bool apply(const EditKey& key);
     bool replaceSelection(std::string_view utf8, Origin origin);
@@ -38,6 +38,8 @@ private:
     bool paste();
     bool clear();
     void changed();
+
+    // Window text and mouse (entry_field.cpp).
     MRESULT queryParams(WNDPARAMS* wp) const;
     MRESULT setParams(const WNDPARAMS* wp);
     MRESULT onMouse(ULONG msg, MPARAM mp1, MPARAM mp2);

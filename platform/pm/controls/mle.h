@@ -43,7 +43,7 @@ private:
     std::size_t paste();
     std::size_t clear();
 
-    // Keyboard and mouse (mle_input.cpp).
+    // Keys (mle_keys.cpp).
     MRESULT onChar(MPARAM mp1, MPARAM mp2);
     bool apply(const EditKey& key);
     bool edit(const EditKey& key);
@@ -53,6 +53,8 @@ private:
     std::size_t wordLeft(std::size_t pos) const;
     std::size_t wordRight(std::size_t pos) const;
     std::size_t lineMove(std::ptrdiff_t lines);
+
+    // Mouse and scrolling (mle_mouse.cpp).
     MRESULT onMouse(ULONG msg, MPARAM mp1, MPARAM mp2);
     void pressBar(ScrollBar& bar, int x, int y);
     void stepBar(bool vertical, ScrollBar::Part part);
