@@ -130,3 +130,25 @@ inside_geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
         /^ *Width/ {w=$NF} /^ *Height/ {h=$NF} END {print x, y, w, h}'
 }
+
+# Waits until at least $2 lines of the log match the pattern $1.
+wait_count() {
+    local pattern=$1 want=$2
+    local deadline=$((SECONDS + 30))
+    until [ "$(grep -Ec -- "$pattern" "$LOG" || true)" -ge "$want" ]; do
+        [ $SECONDS -lt $deadline ] || fail "fewer than $want log lines /$pattern/"
+        sleep 0.1
+    done
+}
+
+# Sets POPUP to a shown window of the program other than $WID (a pull-down).
+find_popup() {
+    local deadline=$((SECONDS + 30))
+    POPUP=""
+    while [ -z "$POPUP" ]; do
+        POPUP=$(xdotool search --onlyvisible --pid "$DEMO_PID" 2>/dev/null | grep -vx "$WID" | head -n1 || true)
+        [ -n "$POPUP" ] && break
+        [ $SECONDS -lt $deadline ] || fail "no pull-down appeared"
+        sleep 0.1
+    done
+}

@@ -1,5 +1,6 @@
 # The window system's clipboard is the desktop's: text set by the demo is
-# read by xclip, and text set by xclip is read by the demo.
+# read by xclip, and text set by xclip is read by the demo and pasted into
+# its entry field.
 set -euo pipefail
 source "$(dirname "$0")/../display_lib.sh"
 
@@ -21,3 +22,6 @@ done
 printf '%s' 'from xclip: ça va ✓' | xclip -i -selection clipboard >/dev/null 2>&1
 xdotool key F3
 wait_log '^CLIPGET from xclip: ça va ✓$'
+xdotool key ctrl+v
+xdotool key Return
+wait_log '^LINE from xclip: ça va ✓$'

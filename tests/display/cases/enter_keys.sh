@@ -1,5 +1,6 @@
 # Enter and keypad Enter typed on the desktop arrive as key-down and key-up
-# WM_CHAR messages with their own virtual keys and scan codes.
+# WM_CHAR messages with their own virtual keys and scan codes; F10 and Alt
+# reach the window system rather than the desktop.
 set -euo pipefail
 source "$(dirname "$0")/../display_lib.sh"
 
@@ -17,13 +18,16 @@ wait_log '^LINE $'
 xdotool key KP_Enter
 wait_log '^CHAR fs=0x0006 vk=0x1e ch=0x0 sc=0x5a$'
 wait_log '^CHAR fs=0x00c6 vk=0x1e ch=0x0 sc=0x5a$'
+[ "$(grep -c '^LINE' "$LOG")" -eq 2 ] || fail "each Enter should end one line"
 
-# F10 and Alt reach the window system instead of the desktop.
-xdotool key F10
-wait_log '^CHAR fs=0x0006 vk=0x29 ch=0x0 sc=0x44$'
-wait_log '^CHAR fs=0x00c6 vk=0x29 ch=0x0 sc=0x44$'
+# A lone Alt takes the keyboard to the menu bar, Escape gives it back, and
+# F10 takes it again: both reach the window system, not the desktop.
 xdotool key Alt_L
 wait_log '^CHAR fs=0x0026 vk=0x0b ch=0x0 sc=0x38$'
-wait_log '^CHAR fs=0x00c6 vk=0x0b ch=0x0 sc=0x38$'
-[ "$(grep -c '^LINE' "$LOG")" -eq 2 ] || fail "each Enter should end one line"
+wait_count '^FOCUS lost$' 1
+xdotool key Escape
+wait_count '^FOCUS gained$' 2
+xdotool key F10
+wait_log '^CHAR fs=0x0006 vk=0x29 ch=0x0 sc=0x44$'
+wait_count '^FOCUS lost$' 2
 shot enter-keys

@@ -17,5 +17,5 @@ fi
 xdotool windowactivate "$WID" >/dev/null 2>&1 || true
 wait_wm_state Normal
 wait_log '^STATE restored$'
-wait_pixel 50 50 '#D02020'
+wait_pixel 50 70 '#D02020'
 shot minimized-restored
