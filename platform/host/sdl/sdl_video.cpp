@@ -2,7 +2,22 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace host::sdl {
+
+namespace {
+
+// SDL falls back to drivers that show nothing when no desktop answers;
+// unless one was asked for by name, that counts as no display.
+bool showsWindows(const char* driver) {
+    if (std::getenv("SDL_VIDEODRIVER"))
+        return true;
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+} // namespace
 
 SdlVideo::SdlVideo() {
     // Ctrl+C and termination signals stay with the program.
@@ -15,11 +30,15 @@ SdlVideo::SdlVideo() {
     // Text and boxes need no graphics card, and a software renderer works on
     // every display (SDL_RENDER_DRIVER in the environment still wins).
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
-    ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    // Only X11 without a Wayland desktop (SDL would try Wayland too, and complain).
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    initialised_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    ok_ = initialised_ && showsWindows(SDL_GetCurrentVideoDriver());
 }
 
 SdlVideo::~SdlVideo() {
-    if (ok_)
+    if (initialised_)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
 }

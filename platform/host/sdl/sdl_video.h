@@ -15,6 +15,7 @@ public:
     bool ok() const { return ok_; }
 
 private:
+    bool initialised_ = false;
     bool ok_ = false;
 };
 

@@ -4,6 +4,8 @@
 set -euo pipefail
 source "$(dirname "$0")/../display_lib.sh"
 
+# Generous pairing time: a busy machine must not split a double-click.
+export SDL_MOUSE_DOUBLE_CLICK_TIME=3000
 start_demo --title "Demo mouse"
 find_window "Demo mouse"
 activate_demo
