@@ -160,7 +160,10 @@ void BM_Append100MBOnePaneThread(benchmark::State& state) {
 }
 
 void BM_OneMegabyteLine(benchmark::State& state) {
-    const std::string line(std::size_t{1} << 20, 'x');
+    std::string line; // not plain ASCII, so that no shortcut for it applies
+    while (line.size() < (std::size_t{1} << 20))
+        line += "abcd\xC3\xA9 ";
+    line.resize(std::size_t{1} << 20);
     double appendSeconds = 0;
     int paintsDone = 0;
     double paintSeconds = 0;

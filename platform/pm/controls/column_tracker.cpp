@@ -10,88 +10,78 @@ namespace pm::controls {
 
 namespace {
 
-// What a byte does to the column count, without decoding: continuation
-// bytes and NUL add nothing, so a character split across two appends is
-// still counted once. Lead bytes of the East Asian blocks (U+3000..U+DFFF)
-// and of four-byte characters (emoji) count two, as such characters are
-// drawn about twice as wide. Tabs and line breaks are special.
-constexpr std::uint8_t kWidthMask = 0x03;
-constexpr std::uint8_t kSpecial = 0x10;
-constexpr std::uint8_t kPlain = 0x20; // printable ASCII or tab
+// What a byte does to the count, without decoding: continuation bytes and
+// NUL add nothing, so a character split across two appends is still counted
+// once. Lead bytes of U+3000..U+DFFF (East Asian scripts) and of four-byte
+// characters (emoji) mark a wide character.
+constexpr std::uint8_t kCharacter = 0x01;
+constexpr std::uint8_t kWide = 0x02;
+constexpr std::uint8_t kPlain = 0x04; // printable ASCII or tab
+constexpr std::uint8_t kSpecial = 0x08;
 
 constexpr std::array<std::uint8_t, 256> makeTable() {
     std::array<std::uint8_t, 256> t{};
     for (int c = 0; c < 256; ++c) {
-        std::uint8_t width = 1;
-        if (c == 0 || (c & 0xC0) == 0x80)
-            width = 0;
-        else if ((c >= 0xE3 && c <= 0xED) || (c >= 0xF0 && c <= 0xF4))
-            width = 2;
-        t[c] = width;
+        std::uint8_t k = (c == 0 || (c & 0xC0) == 0x80) ? 0 : kCharacter;
+        if ((c >= 0xE3 && c <= 0xED) || (c >= 0xF0 && c <= 0xF4))
+            k |= kWide;
         if (c == '\t' || c == '\n' || c == '\r')
-            t[c] = kSpecial;
+            k = kSpecial;
         if ((c >= 0x20 && c < 0x7F) || c == '\t')
-            t[c] |= kPlain;
+            k |= kPlain;
+        t[c] = k;
     }
     return t;
 }
 constexpr auto kTable = makeTable();
 
-int nextTabStop(int column) {
-    return (column / kTabColumns + 1) * kTabColumns;
-}
-
 } // namespace
 
-void ColumnTracker::appended(std::string_view bytes) {
-    int column = endColumn_, widest = widest_;
-    bool plain = endPlain_;
+void ColumnTracker::count(Line& line, std::string_view bytes) {
     for (char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
         const std::uint8_t k = kTable[c];
+        ++line.bytes;
         if (k & kSpecial) [[unlikely]] {
             if (c == '\t') {
-                column = nextTabStop(column);
+                line.column = (line.column / kTabColumns + 1) * kTabColumns;
             } else {
-                widest = std::max(widest, column);
-                column = 0;
-                plain = true;
+                line = Line{};
             }
             continue;
         }
-        column += k & kWidthMask;
-        plain = plain && (k & kPlain);
+        line.column += k & kCharacter;
+        line.wide += (k & kWide) >> 1;
+        line.plain = line.plain && (k & kPlain);
     }
-    endColumn_ = column;
-    endPlain_ = plain;
-    widest_ = std::max(widest, column);
 }
 
-void ColumnTracker::lineCounted(int columns, bool last, bool plain) {
-    widest_ = std::max(widest_, columns);
-    if (last) {
-        endColumn_ = columns;
-        endPlain_ = plain;
+void ColumnTracker::appended(std::string_view bytes) {
+    // Line by line, so that every finished line is measured.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' || bytes[i] == '\r') {
+            count(end_, bytes.substr(from, i - from));
+            widest_ = std::max(widest_, endWidth());
+            end_ = Line{};
+            from = i + 1;
+        }
     }
+    count(end_, bytes.substr(from));
+    widest_ = std::max(widest_, endWidth());
+}
+
+void ColumnTracker::lineCounted(std::string_view line, bool last) {
+    Line counted;
+    count(counted, line);
+    widest_ = std::max(widest_, counted.column + counted.wide);
+    if (last)
+        end_ = counted;
 }
 
 void ColumnTracker::reset() {
-    widest_ = endColumn_ = 0;
-    endPlain_ = true;
-}
-
-int estimateColumns(std::string_view line, int startColumn) {
-    int column = startColumn;
-    for (char ch : line) {
-        const auto c = static_cast<unsigned char>(ch);
-        column = c == '\t' ? nextTabStop(column) : column + (kTable[c] & kWidthMask);
-    }
-    return column;
-}
-
-bool isPlainLine(std::string_view line) {
-    return std::all_of(line.begin(), line.end(),
-                       [](char c) { return kTable[static_cast<unsigned char>(c)] & kPlain; });
+    widest_ = 0;
+    end_ = Line{};
 }
 
 } // namespace pm::controls

@@ -1,8 +1,12 @@
-// The widest line of a multi-line edit control in columns, for the range of
-// the horizontal scroll bar. Appends are counted as they arrive; other edits
-// re-count only the lines they touch, and the width never shrinks then (a
-// slightly long scroll range is harmless, a full re-count of a big text on
-// every keystroke is not).
+// The widths of a multi-line edit control's lines in columns, counted as
+// text arrives so that nothing has to be laid out for it: the widest line
+// (for the range of the horizontal scroll bar) and the last line (where the
+// caret of arriving output is).
+//
+// Appends are counted byte by byte; other edits re-count only the lines they
+// touch, and the widest width never shrinks then (a slightly long scroll
+// range is harmless, a full re-count of a big text on every keystroke is
+// not).
 #pragma once
 
 #include <cstddef>
@@ -14,26 +18,33 @@ class ColumnTracker {
 public:
     // Bytes added at the end of the text.
     void appended(std::string_view bytes);
-    // A line somewhere was re-counted; last tells whether it is the last line.
-    void lineCounted(int columns, bool last, bool plain);
+    // A whole line somewhere was changed; last tells whether it is the last.
+    void lineCounted(std::string_view line, bool last);
     void reset();
 
+    // Estimated widths count East Asian and four-byte characters as two
+    // columns, as they are drawn about twice as wide.
     int widest() const { return widest_; }
-    int endColumn() const { return endColumn_; }
+    int endWidth() const { return end_.column + end_.wide; }
+    // The last line's columns as it is drawn: one per character, tabs to
+    // the next multiple of eight.
+    int endColumn() const { return end_.column; }
+    std::size_t endBytes() const { return end_.bytes; }
     // True while the last line holds printable ASCII and tabs only: then its
     // columns are exact in a monospace font.
-    bool endIsPlain() const { return endPlain_; }
+    bool endIsPlain() const { return end_.plain; }
 
 private:
-    int widest_ = 0;
-    int endColumn_ = 0; // of the last line
-    bool endPlain_ = true;
-};
+    struct Line {
+        int column = 0;
+        int wide = 0; // extra columns of wide characters
+        std::size_t bytes = 0;
+        bool plain = true;
+    };
+    static void count(Line& line, std::string_view bytes);
 
-// The columns of a line, estimated as the tracker counts them: one per
-// character (two for wide ones), tabs to the next stop.
-int estimateColumns(std::string_view line, int startColumn = 0);
-// Printable ASCII and tabs only.
-bool isPlainLine(std::string_view line);
+    int widest_ = 0;
+    Line end_;
+};
 
 } // namespace pm::controls

@@ -87,16 +87,27 @@ int columnAfter(std::string_view raw, int startColumn) {
     return column;
 }
 
-std::size_t prefixForColumn(std::string_view raw, int startColumn, int column, int* reached) {
+std::size_t prefixForColumn(std::string_view raw, int startColumn, int column, int* reached,
+                            std::size_t limit) {
+    limit = std::min(limit, raw.size());
     int at = startColumn;
     std::size_t i = 0;
-    while (i < raw.size()) {
+    while (i < limit && at < column) {
+        auto c = static_cast<unsigned char>(raw[i]);
+        if (c >= 0x20 && c < 0x7F) { // the common case, kept quick
+            ++at;
+            ++i;
+            continue;
+        }
         Step s = step(raw, i, at);
         if (s.columnAfter > column)
             break;
         i += s.bytes;
         at = s.columnAfter;
     }
+    // Characters that add no column (NUL) right at the stop belong before it.
+    while (i < limit && raw[i] == '\0')
+        ++i;
     if (reached)
         *reached = at;
     return i;

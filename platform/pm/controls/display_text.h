@@ -31,7 +31,10 @@ DisplayText makeDisplayText(std::string_view raw, int startColumn = 0);
 // makeDisplayText lays it out: one per shown character, none for NUL.
 int columnAfter(std::string_view raw, int startColumn);
 // The length of the prefix of raw that fills columns up to (not beyond)
-// column, ending on a character boundary; *reached gets its column.
-std::size_t prefixForColumn(std::string_view raw, int startColumn, int column, int* reached);
+// column, ending on a character boundary; *reached gets its column. Only
+// characters that start before limit are taken (the bytes after it are
+// still read to decode them), so raw may be a window cut out of more text.
+std::size_t prefixForColumn(std::string_view raw, int startColumn, int column, int* reached,
+                            std::size_t limit = std::string_view::npos);
 
 } // namespace pm::controls

@@ -6,27 +6,52 @@ namespace pm::controls {
 
 namespace {
 
-constexpr int kSpareColumns = 8; // laid out beyond each side of the view
+constexpr int kSpareColumns = 8;             // laid out beyond each side of the view
+constexpr std::size_t kScanWindow = 1 << 16; // bytes copied out at a time while counting
+constexpr std::size_t kLongestChar = 4;
+
+// Counts columns from pos (at column *column) until the wanted column or the
+// line's end, reading the text a window at a time; returns where it stopped.
+std::size_t scanTo(const TextStore& store, std::size_t pos, std::size_t end, int* column,
+                   int wanted) {
+    while (pos < end && *column < wanted) {
+        std::size_t stop = std::min(end, pos + kScanWindow);
+        std::string window = store.copy(pos, std::min(end, stop + kLongestChar));
+        // Characters must start inside the window proper, and may run on.
+        std::size_t n = prefixForColumn(window, *column, wanted, column, stop - pos);
+        pos += n;
+        if (pos < stop)
+            break;
+    }
+    return pos;
+}
 
 } // namespace
 
 LineView::Part LineView::partInView(const TextStore& store, std::size_t start, std::size_t end,
-                                    int cellWidth, int xFrom, int xTo) {
-    std::string raw = store.copy(start, end);
-    if (raw.size() <= kWholeLine)
-        return {start, end, 0, std::move(raw)};
+                                    int cellWidth, int xFrom, int xTo, ColumnMark* mark) {
+    if (end - start <= kWholeLine)
+        return {start, end, 0, store.copy(start, end)};
     int cell = std::max(cellWidth, 1);
     int firstWanted = std::max(xFrom / cell - kSpareColumns, 0);
     int lastWanted = xTo / cell + kSpareColumns;
-    int first = 0, last = 0;
-    std::size_t a = prefixForColumn(raw, 0, firstWanted, &first);
-    std::size_t b = a + prefixForColumn(std::string_view(raw).substr(a), first, lastWanted, &last);
-    return {start + a, start + b, first, raw.substr(a, b - a)};
+    std::size_t pos = start;
+    int column = 0;
+    if (mark && mark->pos >= start && mark->pos <= end && mark->column <= firstWanted) {
+        pos = mark->pos;
+        column = mark->column;
+    }
+    std::size_t a = scanTo(store, pos, end, &column, firstWanted);
+    int first = column;
+    std::size_t b = scanTo(store, a, end, &column, lastWanted);
+    if (mark)
+        *mark = ColumnMark{a, first};
+    return {a, b, first, store.copy(a, b)};
 }
 
 LineView::LineView(const TextStore& store, std::size_t start, std::size_t end,
-                   const gfx::Font& font, int cellWidth, int xFrom, int xTo)
-    : LineView(partInView(store, start, end, cellWidth, xFrom, xTo), font, cellWidth) {}
+                   const gfx::Font& font, int cellWidth, int xFrom, int xTo, ColumnMark* mark)
+    : LineView(partInView(store, start, end, cellWidth, xFrom, xTo, mark), font, cellWidth) {}
 
 LineView::LineView(Part part, const gfx::Font& font, int cellWidth)
     : from_(part.from), to_(part.to), x_(part.column * cellWidth),

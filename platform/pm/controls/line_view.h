@@ -12,14 +12,22 @@
 
 namespace pm::controls {
 
+// A known column in a long line, to count on from instead of from the
+// line's start: the view keeps the last one it found.
+struct ColumnMark {
+    std::size_t pos = 0;
+    int column = 0;
+};
+
 class LineView {
 public:
     static constexpr std::size_t kWholeLine = 4096;
 
     // The line [start, end) of store; [xFrom, xTo) is the pixel span (from
-    // the line's start) that must be covered.
+    // the line's start) that must be covered. A mark inside the line and
+    // before the span is used and then moved to where the span starts.
     LineView(const TextStore& store, std::size_t start, std::size_t end, const gfx::Font& font,
-             int cellWidth, int xFrom, int xTo);
+             int cellWidth, int xFrom, int xTo, ColumnMark* mark = nullptr);
 
     std::size_t from() const { return from_; }
     std::size_t to() const { return to_; }
@@ -40,7 +48,7 @@ private:
         std::string raw;
     };
     static Part partInView(const TextStore& store, std::size_t start, std::size_t end,
-                           int cellWidth, int xFrom, int xTo);
+                           int cellWidth, int xFrom, int xTo, ColumnMark* mark);
     LineView(Part part, const gfx::Font& font, int cellWidth);
 
     std::size_t from_;

@@ -9,6 +9,7 @@
 #include "controls/caret_blink.h"
 #include "controls/column_tracker.h"
 #include "controls/edit_keys.h"
+#include "controls/line_view.h"
 #include "controls/scroll_bar.h"
 #include "controls/selection.h"
 #include "controls/text_store.h"
@@ -16,8 +17,6 @@
 #include "pmwin.h"
 
 namespace pm::controls {
-
-class LineView;
 
 class Mle {
 public:
@@ -99,6 +98,10 @@ private:
     std::size_t topLine_ = 0;
     int xOffset_ = 0; // pixels scrolled to the left
     int goalX_ = -1;  // the column kept by Up and Down
+    // Where the last long line laid out was entered; cleared by edits before
+    // it. Pixels and hits move in hardly any text, so counting on from it
+    // keeps a long line as cheap as a short one.
+    mutable ColumnMark mark_;
 
     enum class Drag { None, Text, Thumb, Repeat };
     Drag drag_ = Drag::None;

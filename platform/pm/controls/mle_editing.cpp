@@ -16,6 +16,8 @@ void Mle::replace(std::size_t from, std::size_t to, std::string_view bytes, bool
     if (from == to && bytes.empty())
         return;
     const bool append = from == to && from == text_.size();
+    if (from < mark_.pos)
+        mark_ = ColumnMark{};
     const std::size_t firstLine = text_.lineOf(from);
     const std::size_t lastLineBefore = text_.lineOf(to);
     const std::size_t linesBefore = text_.lineCount();
@@ -87,6 +89,7 @@ void Mle::dropOldest() {
     }
     const std::size_t lines = text_.lineOf(cut);
     text_.dropFront(cut);
+    mark_ = ColumnMark{};
     auto shift = [&](std::size_t p) { return p > cut ? p - cut : 0; };
     sel_.set(shift(sel_.anchor), shift(sel_.cursor));
     if (topLine_ < lines)
@@ -97,8 +100,7 @@ void Mle::dropOldest() {
 void Mle::recountColumns(std::size_t fromLine, std::size_t toLine) {
     const std::size_t last = text_.lineCount() - 1;
     for (std::size_t line = fromLine; line <= std::min(toLine, last); ++line) {
-        std::string s = text_.copy(text_.lineStart(line), text_.lineEnd(line));
-        columns_.lineCounted(estimateColumns(s), line == last, isPlainLine(s));
+        columns_.lineCounted(text_.copy(text_.lineStart(line), text_.lineEnd(line)), line == last);
     }
 }
 

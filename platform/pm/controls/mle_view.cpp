@@ -1,7 +1,6 @@
 // The multi-line edit control's view: where things are, scrolling, hit
 // tests and painting. Only the lines inside the area being painted are laid
 // out, and of a very long line only the part in view.
-#include "controls/line_view.h"
 #include "controls/mle.h"
 #include "core/window_system.h"
 
@@ -67,7 +66,10 @@ LineView Mle::viewOf(std::size_t line, int xFrom, int xTo) const {
 // Pixels from the start of its line to the caret before pos. Exact for lines
 // laid out whole; for very long ones counted in columns.
 int Mle::caretX(std::size_t pos) const {
-    if (pos == text_.size() && columns_.endIsPlain() && font_.isMonospace())
+    // At the end of the text the tracker knows the columns: exact for plain
+    // text in a monospace font, and what a long line is laid out by anyway.
+    if (pos == text_.size() && ((columns_.endIsPlain() && font_.isMonospace()) ||
+                                columns_.endBytes() > LineView::kWholeLine))
         return columns_.endColumn() * cellWidth_;
     std::size_t line = text_.lineOf(pos);
     std::size_t start = text_.lineStart(line), end = text_.lineEnd(line);
@@ -77,7 +79,9 @@ int Mle::caretX(std::size_t pos) const {
 }
 
 std::size_t Mle::posInLine(std::size_t line, int x) const {
-    return viewOf(line, x - viewWidth(), x + viewWidth()).posAt(x);
+    return LineView(text_, text_.lineStart(line), text_.lineEnd(line), font_, cellWidth_,
+                    x - viewWidth(), x + viewWidth(), &mark_)
+        .posAt(x);
 }
 
 std::size_t Mle::posAtPoint(int x, int y) const {
@@ -117,10 +121,10 @@ void Mle::scrollToCursor() {
     const int view = viewWidth();
     int x = xOffset_;
     // At the end of the text, where output arrives, the column count often
-    // settles it without laying the line out: no character is wider than
-    // two columns.
+    // settles it without laying the line out: no character is drawn wider
+    // than twice the estimate.
     bool surelyVisible =
-        pos == text_.size() && x == 0 && (2 * columns_.endColumn() + 1) * cellWidth_ <= view;
+        pos == text_.size() && x == 0 && (2 * columns_.endWidth() + 1) * cellWidth_ <= view;
     if (!surelyVisible) {
         int caret = caretX(pos);
         if (caret < x)
@@ -215,7 +219,8 @@ void Mle::paintLine(gfx::Painter& p, std::size_t line, std::size_t cursorLine) {
     const int x0 = textRect_.xLeft + kPadding - xOffset_;
     const int baseline = top - font_.ascent();
     const std::size_t start = text_.lineStart(line), end = text_.lineEnd(line);
-    LineView view(text_, start, end, font_, cellWidth_, xOffset_, xOffset_ + textRect_.width());
+    LineView view(text_, start, end, font_, cellWidth_, xOffset_, xOffset_ + textRect_.width(),
+                  &mark_);
     view.draw(p, x0, baseline, fg);
     if (!sel_.empty() && sel_.max() > start && sel_.min() <= end) {
         gfx::Rgb hiFg = windowColor(hwnd_, PP_HILITEFOREGROUNDCOLOR, gfx::colors::highlightText);
