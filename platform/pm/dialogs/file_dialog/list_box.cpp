@@ -1,0 +1,159 @@
+#include "dialogs/file_dialog/list_box.h"
+
+#include "core/window_system.h"
+#include "dialogs/controls/control_text.h"
+#include "dialogs/file_dialog/list_box_state.h"
+
+namespace pm::dialogs {
+
+namespace {
+
+ListBoxState* stateOf(HWND hwnd) {
+    return static_cast<ListBoxState*>(WinQueryWindowPtr(hwnd, 0));
+}
+
+// The next item after the selection that starts with ch, ignoring case.
+int itemStartingWith(const ListBoxState& st, ULONG ch) {
+    int n = static_cast<int>(st.items().size());
+    for (int step = 1; step <= n; ++step) {
+        int i = (st.selection() + step) % n;
+        const std::string& item = st.items()[static_cast<std::size_t>(i)];
+        if (foldCase(firstCodePoint(item)) == foldCase(static_cast<char32_t>(ch)))
+            return i;
+    }
+    return -1;
+}
+
+bool key(ListBoxState& st, MPARAM mp1, MPARAM mp2) {
+    USHORT fs = CHARMSG_FS(mp1);
+    if ((fs & KC_KEYUP) || (fs & (KC_ALT | KC_CTRL)))
+        return false;
+    int page = st.visibleCount();
+    if (fs & KC_VIRTUALKEY) {
+        switch (CHARMSG_VKEY(mp2)) {
+        case VK_UP:
+            st.select(st.selection() - 1, true);
+            return true;
+        case VK_DOWN:
+            st.select(st.selection() + 1, true);
+            return true;
+        case VK_PAGEUP:
+            st.select(st.selection() - page + 1, true);
+            return true;
+        case VK_PAGEDOWN:
+            st.select(st.selection() + page - 1, true);
+            return true;
+        case VK_HOME:
+            st.select(0, true);
+            return true;
+        case VK_END:
+            st.select(static_cast<int>(st.items().size()) - 1, true);
+            return true;
+        case VK_NEWLINE:
+        case VK_ENTER:
+            st.enter();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (fs & KC_CHAR) {
+        ULONG ch = CHARMSG_CODEPOINT(mp1, mp2);
+        if (ch <= ' ')
+            return false;
+        if (int i = itemStartingWith(st, ch); i >= 0)
+            st.select(i, true);
+        return true;
+    }
+    return false;
+}
+
+MRESULT EXPENTRY listProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_CREATE) {
+        WinSetWindowPtr(hwnd, 0, new ListBoxState(hwnd));
+        return nullptr;
+    }
+    ListBoxState* st = stateOf(hwnd);
+    if (!st)
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    switch (msg) {
+    case WM_DESTROY:
+        WinSetWindowPtr(hwnd, 0, nullptr);
+        delete st;
+        return nullptr;
+    case WM_PAINT: {
+        HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+        if (gfx::Painter* p = painterFor(hps))
+            st->paint(*p);
+        WinEndPaint(hps);
+        return nullptr;
+    }
+    case WM_BUTTON1DOWN:
+    case WM_BUTTON1DBLCLK: {
+        WinSetFocus(HWND_DESKTOP, hwnd);
+        int index = st->indexAt(static_cast<SHORT>(SHORT2FROMMP(mp1)));
+        if (index >= 0)
+            st->select(index, true);
+        if (index >= 0 && msg == WM_BUTTON1DBLCLK)
+            st->enter();
+        return MRFROMSHORT(TRUE);
+    }
+    case WM_VSCROLL:
+        if (SHORT2FROMMP(mp2) == SB_LINEUP || SHORT2FROMMP(mp2) == SB_LINEDOWN)
+            st->scrollBy(SHORT2FROMMP(mp2) == SB_LINEUP ? -1 : 1);
+        else if (SHORT2FROMMP(mp2) == SB_PAGEUP || SHORT2FROMMP(mp2) == SB_PAGEDOWN)
+            st->scrollBy((SHORT2FROMMP(mp2) == SB_PAGEUP ? -1 : 1) * st->visibleCount());
+        return nullptr;
+    case WM_CHAR:
+        if (key(*st, mp1, mp2))
+            return MRFROMSHORT(TRUE);
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_SETFOCUS:
+        WinInvalidateRect(hwnd, nullptr, FALSE);
+        return nullptr;
+    case WM_QUERYDLGCODE:
+        return MRFROMLONG(0);
+    default:
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+} // namespace
+
+void registerListBoxClass() {
+    WinRegisterClass(NULLHANDLE, kListBoxClass, listProc, CS_SIZEREDRAW, sizeof(void*));
+}
+
+void listSetItems(HWND list, std::vector<std::string> items) {
+    if (ListBoxState* st = stateOf(list))
+        st->setItems(std::move(items));
+}
+
+int listSelection(HWND list) {
+    ListBoxState* st = stateOf(list);
+    return st ? st->selection() : -1;
+}
+
+std::string listItem(HWND list, int index) {
+    ListBoxState* st = stateOf(list);
+    if (!st || index < 0 || index >= static_cast<int>(st->items().size()))
+        return {};
+    return st->items()[static_cast<std::size_t>(index)];
+}
+
+void listSelect(HWND list, int index) {
+    if (ListBoxState* st = stateOf(list))
+        st->select(index, false);
+}
+
+int listItemCount(HWND list) {
+    ListBoxState* st = stateOf(list);
+    return st ? static_cast<int>(st->items().size()) : 0;
+}
+
+int listTopIndex(HWND list) {
+    ListBoxState* st = stateOf(list);
+    return st ? st->top() : 0;
+}
+
+} // namespace pm::dialogs

@@ -1,0 +1,133 @@
+#include "dialogs/file_dialog/list_box_state.h"
+
+#include "core/window_system.h"
+#include "dialogs/controls/control_text.h"
+#include "dialogs/file_dialog/list_box.h"
+
+#include <algorithm>
+
+namespace pm::dialogs {
+
+namespace {
+
+constexpr int kBorder = 2;
+constexpr int kPadding = 4;
+constexpr int kBarWidth = 10;
+constexpr gfx::Rgb kTrack = 0xE4E4E4;
+
+gfx::Rect clientRect(HWND hwnd) {
+    RECTL r{};
+    WinQueryWindowRect(hwnd, &r);
+    return {r.xLeft, r.yBottom, r.xRight, r.yTop};
+}
+
+gfx::Font fontOf(HWND hwnd) {
+    return windowFont(hwnd, gfx::Font::defaultUi());
+}
+
+} // namespace
+
+void ListBoxState::setItems(std::vector<std::string> items) {
+    items_ = std::move(items);
+    selection_ = items_.empty() ? -1 : 0;
+    top_ = 0;
+    WinInvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+int ListBoxState::itemHeight() const {
+    return fontOf(hwnd_).height() + 2;
+}
+
+gfx::Rect ListBoxState::itemsArea() const {
+    gfx::Rect r = clientRect(hwnd_);
+    return {r.xLeft + kBorder, r.yBottom + kBorder, r.xRight - kBorder - kBarWidth,
+            r.yTop - kBorder};
+}
+
+int ListBoxState::visibleCount() const {
+    return std::max(1, itemsArea().height() / itemHeight());
+}
+
+int ListBoxState::indexAt(int y) const {
+    gfx::Rect a = itemsArea();
+    if (y >= a.yTop || y < a.yBottom)
+        return -1;
+    int index = top_ + (a.yTop - 1 - y) / itemHeight();
+    return index < static_cast<int>(items_.size()) ? index : -1;
+}
+
+void ListBoxState::clampTop() {
+    int maxTop = std::max(0, static_cast<int>(items_.size()) - visibleCount());
+    top_ = std::clamp(top_, 0, maxTop);
+}
+
+void ListBoxState::select(int index, bool tell) {
+    if (items_.empty())
+        return;
+    index = std::clamp(index, 0, static_cast<int>(items_.size()) - 1);
+    if (index < top_)
+        top_ = index;
+    else if (index >= top_ + visibleCount())
+        top_ = index - visibleCount() + 1;
+    clampTop();
+    bool changed = index != selection_;
+    selection_ = index;
+    WinInvalidateRect(hwnd_, nullptr, FALSE);
+    if (changed && tell)
+        notify(kListSelect);
+}
+
+void ListBoxState::scrollBy(int lines) {
+    top_ += lines;
+    clampTop();
+    WinInvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void ListBoxState::enter() {
+    if (selection_ >= 0)
+        notify(kListEnter);
+}
+
+void ListBoxState::notify(USHORT code) {
+    HWND owner = WinQueryWindow(hwnd_, QW_OWNER);
+    USHORT id = WinQueryWindowUShort(hwnd_, QWS_ID);
+    WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(id, code), MPFROMHWND(hwnd_));
+}
+
+void ListBoxState::paint(gfx::Painter& p) const {
+    gfx::Rect all = clientRect(hwnd_);
+    p.fillRect(all, gfx::colors::windowBackground);
+    p.bevel(all, false, kBorder);
+    gfx::Rect area = itemsArea();
+    gfx::Font font = fontOf(hwnd_);
+    bool focused = WinQueryFocus(HWND_DESKTOP) == hwnd_;
+    int h = itemHeight();
+    p.pushClip(area);
+    for (int i = top_, y = area.yTop; i < static_cast<int>(items_.size()) && y > area.yBottom;
+         ++i, y -= h) {
+        gfx::Rect row{area.xLeft, y - h, area.xRight, y};
+        gfx::Rgb fg = gfx::colors::windowText;
+        if (i == selection_) {
+            p.fillRect(row, focused ? gfx::colors::highlightBackground : gfx::colors::buttonFace);
+            fg = focused ? gfx::colors::highlightText : gfx::colors::windowText;
+        }
+        int baseline = y - 1 - font.ascent();
+        p.drawText(displayText(items_[static_cast<std::size_t>(i)]), row.xLeft + kPadding, baseline,
+                   font, fg);
+    }
+    p.popClip();
+
+    // The scroll bar only shows where the view is; the wheel and the keys move it.
+    gfx::Rect bar{area.xRight, area.yBottom, area.xRight + kBarWidth, area.yTop};
+    p.fillRect(bar, kTrack);
+    int count = static_cast<int>(items_.size());
+    if (count > visibleCount()) {
+        int thumb = std::max(8, bar.height() * visibleCount() / count);
+        int offset = (bar.height() - thumb) * top_ / std::max(1, count - visibleCount());
+        gfx::Rect t{bar.xLeft, bar.yTop - offset - thumb, bar.xRight, bar.yTop - offset};
+        p.fillRect(t, gfx::colors::buttonFace);
+        p.bevel(t, true, 1);
+    }
+}
+
+} // namespace pm::dialogs

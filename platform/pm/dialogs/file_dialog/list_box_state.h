@@ -1,0 +1,43 @@
+// The state of one list box, kept in its window words.
+#pragma once
+
+#include "gfx/gfx.h"
+#include "pmwin.h"
+
+#include <string>
+#include <vector>
+
+namespace pm::dialogs {
+
+class ListBoxState {
+public:
+    explicit ListBoxState(HWND hwnd) : hwnd_(hwnd) {}
+
+    void setItems(std::vector<std::string> items);
+    const std::vector<std::string>& items() const { return items_; }
+    int selection() const { return selection_; }
+    int top() const { return top_; }
+
+    // Moves the selection and scrolls it into view; notify tells the owner.
+    void select(int index, bool notify);
+    void scrollBy(int lines);
+    void enter();
+
+    int itemHeight() const;
+    int visibleCount() const;
+    int indexAt(int y) const; // -1 below the last item
+    gfx::Rect itemsArea() const;
+
+    void paint(gfx::Painter& p) const;
+
+private:
+    void notify(USHORT code);
+    void clampTop();
+
+    HWND hwnd_;
+    std::vector<std::string> items_;
+    int selection_ = -1;
+    int top_ = 0;
+};
+
+} // namespace pm::dialogs
