@@ -2,6 +2,7 @@
 
 #include "core/window_system.h"
 #include "dialogs/controls/control_text.h"
+#include "dialogs/controls/static_icon.h"
 #include "dialogs/controls/static_paint.h"
 
 namespace pm::dialogs {
@@ -14,6 +15,10 @@ ULONG kindOf(HWND hwnd) {
 
 MRESULT EXPENTRY staticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
+    case WM_CREATE:
+        if (kindOf(hwnd) == SS_ICON)
+            fitIconControl(hwnd);
+        return nullptr;
     case WM_PAINT: {
         RECTL rcl;
         HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &rcl);

@@ -2,36 +2,21 @@
 
 #include "core/window_system.h"
 #include "dialogs/controls/control_text.h"
+#include "dialogs/controls/static_icon.h"
 #include "dialogs/controls/system_icons.h"
-#include "pm/resources/icon_image.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 
 namespace pm::dialogs {
 
 namespace {
 
-// The number in a "#n" text (an icon resource or system icon id).
-std::optional<unsigned> resourceNumber(const std::string& text) {
-    if (text.size() < 2 || text[0] != '#')
-        return std::nullopt;
-    unsigned n = 0;
-    auto [end, ec] = std::from_chars(text.data() + 1, text.data() + text.size(), n);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return n;
-}
-
 // An icon of the program's resources at its own size when it fits, else
 // scaled down to fit; centred either way.
 void paintIcon(HWND hwnd, gfx::Painter& p, const gfx::Rect& r) {
-    auto id = resourceNumber(windowText(hwnd));
-    if (!id || *id > 0xFFFF)
-        return;
-    auto icon = resources::loadIcon(static_cast<std::uint16_t>(*id));
-    if (!icon || icon->width <= 0 || icon->height <= 0)
+    auto icon = staticIcon(hwnd);
+    if (!icon)
         return;
     double scale = std::min({1.0, static_cast<double>(r.width()) / icon->width,
                              static_cast<double>(r.height()) / icon->height});
