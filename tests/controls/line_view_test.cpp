@@ -28,7 +28,8 @@ TEST(LineView, PartsOfALongLineSitAtTheirColumns) {
                 continue; // inside é
             int expected = columnAfter(std::string_view(line).substr(0, pos), 0) * cell;
             ASSERT_EQ(view.xOf(pos), expected) << "pos " << pos;
-            bool besideNul = line[pos - 1] == '\0' || (pos < line.size() && line[pos] == '\0');
+            bool besideNul =
+                (pos > 0 && line[pos - 1] == '\0') || (pos < line.size() && line[pos] == '\0');
             if (!besideNul) { // a NUL takes no room: both its sides are one place
                 ASSERT_EQ(view.posAt(expected), pos) << "pos " << pos;
             }
