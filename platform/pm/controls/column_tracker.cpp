@@ -38,22 +38,30 @@ constexpr auto kTable = makeTable();
 } // namespace
 
 void ColumnTracker::count(Line& line, std::string_view bytes) {
+    // Locals, not the fields: bytes read through a char pointer could alias
+    // them, which would keep every field in memory through the loop.
+    int column = line.column, wide = line.wide;
+    bool plain = line.plain;
     for (char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
         const std::uint8_t k = kTable[c];
-        ++line.bytes;
         if (k & kSpecial) [[unlikely]] {
             if (c == '\t') {
-                line.column = (line.column / kTabColumns + 1) * kTabColumns;
-            } else {
-                line = Line{};
+                column = (column / kTabColumns + 1) * kTabColumns;
+                continue;
             }
+            column = wide = 0; // callers split at line breaks; one here starts anew
+            plain = true;
             continue;
         }
-        line.column += k & kCharacter;
-        line.wide += (k & kWide) >> 1;
-        line.plain = line.plain && (k & kPlain);
+        column += k & kCharacter;
+        wide += (k & kWide) >> 1;
+        plain = plain && (k & kPlain);
     }
+    line.column = column;
+    line.wide = wide;
+    line.plain = plain;
+    line.bytes += bytes.size();
 }
 
 void ColumnTracker::appended(std::string_view bytes) {
