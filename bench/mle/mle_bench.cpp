@@ -213,10 +213,9 @@ BENCHMARK(BM_Append100MBOnePaneThread)->Iterations(1)->Unit(benchmark::kMillisec
 BENCHMARK(BM_OneMegabyteLine)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PaintFullView)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    setenv("PM_DRIVER", "headless", 0); // no display needed
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+namespace {
+// No display is needed: the headless driver is chosen before anything starts.
+[[maybe_unused]] const bool headless = setenv("PM_DRIVER", "headless", 0) == 0;
+} // namespace
+
+BENCHMARK_MAIN();

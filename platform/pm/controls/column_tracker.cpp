@@ -17,7 +17,7 @@ namespace {
 constexpr std::uint8_t kCharacter = 0x01;
 constexpr std::uint8_t kWide = 0x02;
 constexpr std::uint8_t kPlain = 0x04; // printable ASCII or tab
-constexpr std::uint8_t kSpecial = 0x08;
+constexpr std::uint8_t kControl = 0x08;
 
 constexpr std::array<std::uint8_t, 256> makeTable() {
     std::array<std::uint8_t, 256> t{};
@@ -26,7 +26,7 @@ constexpr std::array<std::uint8_t, 256> makeTable() {
         if ((c >= 0xE3 && c <= 0xED) || (c >= 0xF0 && c <= 0xF4))
             k |= kWide;
         if (c == '\t' || c == '\n' || c == '\r')
-            k = kSpecial;
+            k = kControl;
         if ((c >= 0x20 && c < 0x7F) || c == '\t')
             k |= kPlain;
         t[c] = k;
@@ -45,7 +45,7 @@ void ColumnTracker::count(Line& line, std::string_view bytes) {
     for (char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
         const std::uint8_t k = kTable[c];
-        if (k & kSpecial) [[unlikely]] {
+        if (k & kControl) [[unlikely]] {
             if (c == '\t') {
                 column = (column / kTabColumns + 1) * kTabColumns;
                 continue;
