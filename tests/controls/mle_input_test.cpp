@@ -178,6 +178,16 @@ TEST_F(MleInputTest, WheelAndScrollBarScrollTheView) {
     EXPECT_EQ(firstLine(), 1 + visible - 1);
 }
 
+TEST_F(MleInputTest, AFontPresentationParameterSetsTheLineHeight) {
+    const char name[] = "20.System VIO";
+    WinSetPresParam(pane, PP_FONTNAMESIZE, sizeof name, const_cast<char*>(name));
+    for (int i = 0; i < 100; ++i)
+        append(pane, "line " + std::to_string(i) + "\n");
+    const LONG visible = (240 - 2 - 16) / gfx::Font::fromName(name).height();
+    ASSERT_LT(visible, (240 - 2 - 16) / kLine);
+    EXPECT_EQ(firstLine(), 101 - visible);
+}
+
 TEST_F(MleInputTest, PageKeysMoveByAScreenful) {
     for (int i = 0; i < 60; ++i)
         append(pane, "line " + std::to_string(i) + "\n");
