@@ -1,6 +1,7 @@
 // The editing logic both text controls share: caret steps over UTF-8, word
 // boundaries, display conversion, clipboard text and key decoding.
 #include "controls/clipboard_text.h"
+#include "controls/column_tracker.h"
 #include "controls/display_text.h"
 #include "controls/edit_keys.h"
 #include "controls/utf8_caret.h"
@@ -72,6 +73,24 @@ TEST(DisplayText, NulIsHiddenAndBadBytesUseCodePage850) {
     int reached = 0;
     EXPECT_EQ(prefixForColumn(std::string("a\0b\x82", 4), 0, 2, &reached), 3u);
     EXPECT_EQ(reached, 2);
+}
+
+TEST(ColumnTracker, CountsLinesAsTheyArriveInPieces) {
+    ColumnTracker t;
+    t.appended("ab\tc\r");     // 9 columns: the tab reaches column 8
+    t.appended("\nx\xE4\xB8"); // the CR LF pair is split, and so is 中
+    EXPECT_EQ(t.widest(), 9);
+    t.appended("\xAD");
+    EXPECT_EQ(t.endColumn(), 2); // x and 中 as they are drawn, one column each
+    EXPECT_EQ(t.endWidth(), 3);  // 中 is estimated as two wide
+    EXPECT_FALSE(t.endIsPlain());
+    EXPECT_EQ(t.endBytes(), 4u);
+    ColumnTracker counted; // a re-counted last line replaces the old one
+    counted.appended(std::string(20, 'y'));
+    t.merge(counted, true);
+    EXPECT_EQ(t.widest(), 20);
+    EXPECT_EQ(t.endColumn(), 20);
+    EXPECT_TRUE(t.endIsPlain());
 }
 
 TEST(ClipboardText, BytesBecomeUtf8AndOneLineFieldsGetOneLine) {

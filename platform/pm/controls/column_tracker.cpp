@@ -50,7 +50,7 @@ void ColumnTracker::count(Line& line, std::string_view bytes) {
                 column = (column / kTabColumns + 1) * kTabColumns;
                 continue;
             }
-            column = wide = 0; // callers split at line breaks; one here starts anew
+            column = wide = 0; // appended() splits at line breaks first
             plain = true;
             continue;
         }
@@ -79,12 +79,10 @@ void ColumnTracker::appended(std::string_view bytes) {
     widest_ = std::max(widest_, endWidth());
 }
 
-void ColumnTracker::lineCounted(std::string_view line, bool last) {
-    Line counted;
-    count(counted, line);
-    widest_ = std::max(widest_, counted.column + counted.wide);
-    if (last)
-        end_ = counted;
+void ColumnTracker::merge(const ColumnTracker& counted, bool endsText) {
+    widest_ = std::max(widest_, counted.widest_);
+    if (endsText)
+        end_ = counted.end_;
 }
 
 void ColumnTracker::reset() {

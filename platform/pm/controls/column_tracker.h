@@ -18,8 +18,10 @@ class ColumnTracker {
 public:
     // Bytes added at the end of the text.
     void appended(std::string_view bytes);
-    // A whole line somewhere was changed; last tells whether it is the last.
-    void lineCounted(std::string_view line, bool last);
+    // Takes the widths of lines counted by another tracker (fed whole lines
+    // from somewhere in the text); endsText tells whether they run to the
+    // end of the text, so that their last line is the text's last.
+    void merge(const ColumnTracker& counted, bool endsText);
     void reset();
 
     // Estimated widths count East Asian and four-byte characters as two

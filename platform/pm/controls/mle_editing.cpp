@@ -99,9 +99,13 @@ void Mle::dropOldest() {
 
 void Mle::recountColumns(std::size_t fromLine, std::size_t toLine) {
     const std::size_t last = text_.lineCount() - 1;
-    for (std::size_t line = fromLine; line <= std::min(toLine, last); ++line) {
-        columns_.lineCounted(text_.copy(text_.lineStart(line), text_.lineEnd(line)), line == last);
-    }
+    toLine = std::min(toLine, last);
+    ColumnTracker counted;
+    text_.read(text_.lineStart(fromLine), text_.lineEnd(toLine), [&](std::string_view s) {
+        counted.appended(s);
+        return true;
+    });
+    columns_.merge(counted, toLine == last);
 }
 
 void Mle::select(std::size_t anchor, std::size_t cursor) {
