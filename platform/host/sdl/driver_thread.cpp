@@ -3,7 +3,52 @@
 #include "host/sdl/display.h"
 #include "host/sdl/sdl_video.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <vector>
+
 namespace host::sdl {
+
+namespace {
+
+// Driver threads still running when the process exits. A window system
+// usually keeps its driver to the end, and its thread must not be inside
+// Xlib while the exiting process unloads it.
+struct LiveThreads {
+    std::mutex lock;
+    std::vector<DriverThread*> threads;
+};
+
+LiveThreads& live() {
+    static auto* l = new LiveThreads; // never destroyed: used during exit
+    return *l;
+}
+
+void stopAllAtExit() {
+    LiveThreads& l = live();
+    std::lock_guard<std::mutex> g(l.lock);
+    for (DriverThread* t : l.threads)
+        t->stopForExit();
+    l.threads.clear();
+}
+
+void enlist(DriverThread* t) {
+    static std::once_flag once;
+    std::call_once(once, [] { std::atexit(stopAllAtExit); });
+    LiveThreads& l = live();
+    std::lock_guard<std::mutex> g(l.lock);
+    l.threads.push_back(t);
+}
+
+void discharge(DriverThread* t) {
+    LiveThreads& l = live();
+    std::lock_guard<std::mutex> g(l.lock);
+    std::erase(l.threads, t);
+}
+
+} // namespace
 
 DriverThread::DriverThread(const std::atomic<EventSink*>& sink) : sink_(sink) {
     std::promise<std::optional<SDL_Rect>> ready;
@@ -12,12 +57,24 @@ DriverThread::DriverThread(const std::atomic<EventSink*>& sink) : sink_(sink) {
     // answer is already here.
     thread_ = std::thread([this, ready = std::move(ready)]() mutable { run(ready); });
     screen_ = result.get();
+    enlist(this);
 }
 
 DriverThread::~DriverThread() {
+    discharge(this);
     post([](Display& d) { d.stop(); });
     if (thread_.joinable())
         thread_.join();
+}
+
+void DriverThread::stopForExit() {
+    if (!thread_.joinable())
+        return;
+    post([](Display& d) { d.stop(); });
+    if (whenFinished_.wait_for(std::chrono::seconds(3)) == std::future_status::ready)
+        thread_.join();
+    else
+        thread_.detach();
 }
 
 void DriverThread::post(CommandQueue::Command c) {
@@ -26,43 +83,42 @@ void DriverThread::post(CommandQueue::Command c) {
 }
 
 void DriverThread::wake() {
-    Uint32 type = wakeEvent_.load();
-    if (type == 0 || wakePending_.exchange(true))
-        return;
-    SDL_Event e{};
-    e.type = type;
-    SDL_PushEvent(&e);
+    if (!wakePending_.exchange(true))
+        wait_.wake();
 }
 
 void DriverThread::run(std::promise<std::optional<SDL_Rect>>& ready) {
+    struct Finished {
+        std::promise<void>& done;
+        ~Finished() { done.set_value(); }
+    } finished{finished_}; // told last, once SDL is gone
     SdlVideo video;
     SDL_Rect bounds{};
-    Uint32 wakeType = video.ok() ? SDL_RegisterEvents(1) : static_cast<Uint32>(-1);
-    if (!video.ok() || wakeType == static_cast<Uint32>(-1) ||
-        SDL_GetDisplayBounds(0, &bounds) != 0) {
+    if (!video.ok() || !wait_.ok() || SDL_GetDisplayBounds(0, &bounds) != 0) {
         queue_.close();
         ready.set_value(std::nullopt);
         return;
     }
-    wakeEvent_ = wakeType;
+    // Never shown: it only leads to the connection to wait on.
+    std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> anchor(
+        SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN), SDL_DestroyWindow);
+    if (anchor)
+        wait_.watchDisplayOf(anchor.get());
     SDL_StartTextInput();
     {
         Display display(sink_);
         ready.set_value(bounds);
-        int wait = -1;
+        int timeout = -1;
         while (display.running()) {
-            SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, wait)) {
-                do {
-                    if (e.type != wakeType)
-                        display.handle(e);
-                } while (SDL_PollEvent(&e));
-            }
+            wait_.wait(timeout);
             // Cleared before taking the commands: a push after this wakes us again.
             wakePending_ = false;
+            SDL_Event e;
+            while (SDL_PollEvent(&e))
+                display.handle(e);
             for (auto& command : queue_.takeAll())
                 command(display);
-            wait = display.finishRound();
+            timeout = display.finishRound();
         }
         queue_.close();
     }

@@ -4,6 +4,7 @@
 
 #include "host/driver.h"
 #include "host/sdl/command_queue.h"
+#include "host/sdl/display_wait.h"
 
 #include <SDL.h>
 
@@ -31,14 +32,20 @@ public:
     // Makes the driver thread look at what changed (e.g. new pixels).
     void wake();
 
+    // Ends the thread before the process tears down the libraries it uses;
+    // gives up waiting after a while rather than hang the exit.
+    void stopForExit();
+
 private:
     void run(std::promise<std::optional<SDL_Rect>>& ready);
 
     const std::atomic<EventSink*>& sink_;
     CommandQueue queue_;
-    std::atomic<Uint32> wakeEvent_{0};
+    DisplayWait wait_;
     std::atomic<bool> wakePending_{false};
     std::optional<SDL_Rect> screen_;
+    std::promise<void> finished_;
+    std::future<void> whenFinished_ = finished_.get_future();
     std::thread thread_;
 };
 

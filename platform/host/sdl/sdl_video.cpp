@@ -30,6 +30,9 @@ SdlVideo::SdlVideo() {
     // Text and boxes need no graphics card, and a software renderer works on
     // every display (SDL_RENDER_DRIVER in the environment still wins).
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    // The software renderer then draws straight into the window, not through
+    // an OpenGL texture SDL would otherwise set up behind it.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     // Only X11 without a Wayland desktop (SDL would try Wayland too, and complain).
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");

@@ -29,4 +29,16 @@ void markAsDialog(SDL_Window* w, bool modal) {
 #endif
 }
 
+int displayConnection(SDL_Window* w) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11)
+        return ConnectionNumber(info.info.x11.display);
+#else
+    (void)w;
+#endif
+    return -1;
+}
+
 } // namespace host::sdl
