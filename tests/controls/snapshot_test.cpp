@@ -63,6 +63,20 @@ TEST_F(SnapshotTest, BothControlsWithSelectionsInSeveralScripts) {
     EXPECT_GT(pixelsOf(field, gfx::colors::highlightBackground), 100);
 }
 
+TEST_F(SnapshotTest, EntryFieldScrolledToItsCaretAndAFocusedPane) {
+    HWND pane = mle(kPaneStyle & ~MLS_READONLY, 8, 40, 404, 100);
+    HWND field = entryField(kEntryStyle, 8, 10, 200, 20);
+    send(field, EM_SETTEXTLIMIT, MPFROMSHORT(300));
+    WinSetFocus(HWND_DESKTOP, field);
+    t::typeText("set total [expr {$price * 1.19}] ;# \xE2\x82\xAC per item, \xCE\xB1 \xE4\xB8\xAD");
+    t::pump();
+    EXPECT_GT(send(field, EM_QUERYFIRSTCHAR), 0);
+    WinSetFocus(HWND_DESKTOP, pane);
+    t::typeText("typed into the pane");
+    t::pump();
+    ASSERT_TRUE(t::snapshot(owner, "controls_entry_scrolled_pane_caret.png"));
+}
+
 TEST_F(SnapshotTest, PaneScrolledAcrossALongLine) {
     HWND pane = mle(kPaneStyle, 8, 10, 404, 282);
     std::string line;
