@@ -1,5 +1,5 @@
 // Registration of the dialog manager's classes: the dialog window, WC_STATIC,
-// WC_BUTTON and the file dialog's private controls.
+// WC_BUTTON and the file dialog's private list control.
 #pragma once
 
 namespace pm::dialogs {

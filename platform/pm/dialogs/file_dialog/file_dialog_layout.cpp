@@ -1,7 +1,6 @@
 #include "dialogs/file_dialog/file_dialog_layout.h"
 
 #include "dialogs/file_dialog/list_box.h"
-#include "dialogs/file_dialog/name_field.h"
 #include "dialogs/manager/presparams_blob.h"
 
 #include <algorithm>
@@ -44,15 +43,12 @@ HWND create(HWND dlg, PCSZ cls, const char* text, ULONG style, const gfx::Rect& 
                            r.height(), dlg, HWND_BOTTOM, id, nullptr, presParams);
 }
 
-// The window system's entry field when it has one, else the dialog's own.
 HWND createNameField(HWND dlg, const gfx::Rect& r) {
     HWND field = create(dlg, WC_ENTRYFIELD, "", ES_MARGIN | ES_AUTOSCROLL | WS_TABSTOP | WS_GROUP,
                         r, kIdName);
-    if (field != NULLHANDLE) {
-        WinSendMsg(field, EM_SETTEXTLIMIT, MPFROMLONG(kNameLimit), nullptr);
-        return field;
-    }
-    return create(dlg, kNameFieldClass, "", WS_TABSTOP | WS_GROUP, r, kIdName);
+    // Room for a path longer than a FILEDLG takes, so that it can be refused, not cut.
+    WinSendMsg(field, EM_SETTEXTLIMIT, MPFROMLONG(kNameLimit), nullptr);
+    return field;
 }
 
 } // namespace

@@ -91,7 +91,12 @@ MRESULT EXPENTRY listProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1DOWN:
     case WM_BUTTON1DBLCLK: {
         WinSetFocus(HWND_DESKTOP, hwnd);
-        int index = st->indexAt(static_cast<SHORT>(SHORT2FROMMP(mp1)));
+        int x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
+        if (st->barArea().contains(x, y)) {
+            st->pageTowards(y);
+            return MRFROMSHORT(TRUE);
+        }
+        int index = st->indexAt(y);
         if (index >= 0)
             st->select(index, true);
         if (index >= 0 && msg == WM_BUTTON1DBLCLK)

@@ -44,6 +44,31 @@ gfx::Rect ListBoxState::itemsArea() const {
             r.yTop - kBorder};
 }
 
+gfx::Rect ListBoxState::barArea() const {
+    gfx::Rect a = itemsArea();
+    return {a.xRight, a.yBottom, a.xRight + kBarWidth, a.yTop};
+}
+
+gfx::Rect ListBoxState::thumb() const {
+    gfx::Rect bar = barArea();
+    int count = static_cast<int>(items_.size());
+    if (count <= visibleCount())
+        return {};
+    int size = std::max(8, bar.height() * visibleCount() / count);
+    int offset = (bar.height() - size) * top_ / std::max(1, count - visibleCount());
+    return {bar.xLeft, bar.yTop - offset - size, bar.xRight, bar.yTop - offset};
+}
+
+void ListBoxState::pageTowards(int y) {
+    gfx::Rect t = thumb();
+    if (t.empty())
+        return;
+    if (y >= t.yTop)
+        scrollBy(-visibleCount());
+    else if (y < t.yBottom)
+        scrollBy(visibleCount());
+}
+
 int ListBoxState::visibleCount() const {
     return std::max(1, itemsArea().height() / itemHeight());
 }
@@ -117,14 +142,9 @@ void ListBoxState::paint(gfx::Painter& p) const {
     }
     p.popClip();
 
-    // The scroll bar only shows where the view is; the wheel and the keys move it.
-    gfx::Rect bar{area.xRight, area.yBottom, area.xRight + kBarWidth, area.yTop};
-    p.fillRect(bar, kTrack);
-    int count = static_cast<int>(items_.size());
-    if (count > visibleCount()) {
-        int thumb = std::max(8, bar.height() * visibleCount() / count);
-        int offset = (bar.height() - thumb) * top_ / std::max(1, count - visibleCount());
-        gfx::Rect t{bar.xLeft, bar.yTop - offset - thumb, bar.xRight, bar.yTop - offset};
+    // The scroll bar shows where the view is; clicks beside the thumb page.
+    p.fillRect(barArea(), kTrack);
+    if (gfx::Rect t = thumb(); !t.empty()) {
         p.fillRect(t, gfx::colors::buttonFace);
         p.bevel(t, true, 1);
     }

@@ -27,10 +27,14 @@ public:
     int visibleCount() const;
     int indexAt(int y) const; // -1 below the last item
     gfx::Rect itemsArea() const;
+    gfx::Rect barArea() const;
+    // A click in the scroll bar pages towards it.
+    void pageTowards(int y);
 
     void paint(gfx::Painter& p) const;
 
 private:
+    gfx::Rect thumb() const; // empty when everything fits
     void notify(USHORT code);
     void clampTop();
 

@@ -4,7 +4,6 @@
 #include "dialogs/controls/button_control.h"
 #include "dialogs/controls/static_control.h"
 #include "dialogs/file_dialog/list_box.h"
-#include "dialogs/file_dialog/name_field.h"
 #include "dialogs/manager/dialog_window.h"
 
 namespace pm::dialogs {
@@ -14,7 +13,6 @@ void registerClasses() {
     registerStaticClass();
     registerButtonClass();
     registerListBoxClass();
-    registerNameFieldClass();
 }
 
 } // namespace pm::dialogs
