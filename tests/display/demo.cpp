@@ -2,7 +2,7 @@
 // menu bar whose client paints colour boxes and holds a multi-line control
 // and an entry field that takes the keys. What it receives goes to standard
 // output, one line per event.
-//   qv_display_demo [--minimized] [--title TEXT]
+//   qv_display_demo [--minimized] [--flood] [--title TEXT]
 #include "demo_log.h"
 #include "demo_parts.h"
 
@@ -18,6 +18,7 @@ constexpr LONG kHeight = 360;
 
 struct Options {
     bool minimized = false;
+    bool flood = false;
     std::string title = "Quorvex display demo";
 };
 
@@ -26,6 +27,8 @@ Options parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--minimized") == 0)
             o.minimized = true;
+        else if (std::strcmp(argv[i], "--flood") == 0)
+            o.flood = true;
         else if (std::strcmp(argv[i], "--title") == 0 && i + 1 < argc)
             o.title = argv[++i];
     }
@@ -57,6 +60,8 @@ int run(const Options& o) {
         WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
         WinSetFocus(HWND_DESKTOP, entry);
     }
+    if (o.flood)
+        startFlood(client);
     say("READY");
 
     QMSG q;

@@ -2,6 +2,9 @@
 #include "demo_log.h"
 #include "demo_parts.h"
 
+#include <atomic>
+#include <thread>
+
 namespace demo {
 
 namespace {
@@ -15,6 +18,15 @@ constexpr gfx::Rgb kBlue = 0x2040D0;
 constexpr ULONG kIdText = 2;
 constexpr ULONG kIdEntry = 3;
 constexpr int kBand = 110; // the painted band at the top
+constexpr ULONG WM_FLOOD = WM_USER + 1;
+
+// The flood: messages handled, and messages posted but not yet handled.
+std::atomic<unsigned> floodCount{0};
+std::atomic<int> floodQueued{0};
+
+gfx::Rect floodStrip(const RECTL& client) {
+    return gfx::Rect{260, client.yTop - 80, 460, client.yTop - 60};
+}
 
 constexpr const char* kText = "A multi-line control:\n"
                               "héllo wörld — ΑΒΓ — 漢字\n"
@@ -34,6 +46,8 @@ void paint(HWND hwnd) {
         p->fillRect(gfx::Rect{180, top - 60, 240, top}, kBlue);
         p->drawText("Quorvex/2 display demo", 260, top - 35, gfx::Font::fromName("12.Helvetica"),
                     0x000000);
+        if (unsigned n = floodCount.load())
+            p->fillRect(floodStrip(all), (n * 2654435761u) & 0xFFFFFF);
     }
     WinEndPaint(hps);
 }
@@ -80,6 +94,16 @@ MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_COMMAND:
         command(hwnd, SHORT1FROMMP(mp1));
         return nullptr;
+    case WM_FLOOD: {
+        floodCount++;
+        floodQueued--;
+        RECTL all;
+        WinQueryWindowRect(hwnd, &all);
+        gfx::Rect strip = floodStrip(all);
+        RECTL r{strip.xLeft, strip.yBottom, strip.xRight, strip.yTop};
+        WinInvalidateRect(hwnd, &r, FALSE);
+        return nullptr;
+    }
     case WM_BUTTON1DOWN:
         say("BUTTON1DOWN client x=%d y=%d", SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
         break;
@@ -90,6 +114,23 @@ MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         break;
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+void startFlood(HWND client) {
+    std::thread([client] {
+        HAB hab = WinInitialize(0);
+        for (;;) {
+            // A bounded backlog: as fast as the client takes them, no faster.
+            if (floodQueued.load() < 200) {
+                floodQueued++;
+                if (!WinPostMsg(client, WM_FLOOD, nullptr, nullptr))
+                    break;
+            } else {
+                std::this_thread::yield();
+            }
+        }
+        WinTerminate(hab);
+    }).detach();
 }
 
 } // namespace demo

@@ -23,6 +23,10 @@ void dressFrame(HWND frame);
 
 MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+// Keeps the client busy repainting a strip as fast as messages can be posted
+// to it, from a thread of its own, until the process ends.
+void startFlood(HWND client);
+
 // Logs the entry field's keys; Enter reports its line and clears it, F2
 // puts a fixed text on the clipboard and F3 reports the clipboard's text.
 void watchEntryField(HWND entry);
