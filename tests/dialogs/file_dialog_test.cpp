@@ -35,8 +35,11 @@ TEST_F(FileDialogTest, ATypedNameIsTheAnswer) {
          "de.tcl"},
         {"an absolute path", tree.path("notes.txt"), "notes.txt"},
         {"dots are resolved", "sub/../b.tcl", "b.tcl"},
+        {"a name that looks like a mask but is there", "sub/a [b] {c} $d; \"q\".tcl",
+         "sub/a [b] {c} $d; \"q\".tcl"},
         {"a new name in a save-as dialog", "new file.tcl", "new file.tcl", FDS_SAVEAS_DIALOG},
     };
+    tree.file("sub/a [b] {c} $d; \"q\".tcl");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FILEDLG fild = openDialogFor(tree.path("*.tcl"));

@@ -1,4 +1,4 @@
-// What OK does with the name field: a mask filters, a directory is opened,
+// What OK does with the name field: a directory is opened, a mask filters,
 // and a file (relative to the directory shown, or absolute) is the answer.
 #include "dialogs/file_dialog/file_dialog.h"
 
@@ -25,13 +25,14 @@ void FileDialog::accept() {
     if (typed.empty())
         return;
     std::string path = resolvePath(dir_, typed);
-    if (hasWildcard(typed)) {
-        if (!navigate(parentOf(path), lastComponent(path)))
+    if (isDirectory(path)) {
+        if (!navigate(path, mask_))
             selectName();
         return;
     }
-    if (isDirectory(path)) {
-        if (!navigate(path, mask_))
+    // A file that is there is taken even if its name looks like a mask.
+    if (hasWildcard(typed) && !exists(path)) {
+        if (!navigate(parentOf(path), lastComponent(path)))
             selectName();
         return;
     }
