@@ -87,7 +87,7 @@ ULONG currentTime() {
 
 // Queues a message for a window's thread; lock held. Pointer motion replaces
 // motion still waiting, so a slow window never lags behind the mouse.
-void postInput(Window& w, ULONG msg, MPARAM mp1, MPARAM mp2) {
+void postInput(Window& w, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG route = 0) {
     ThreadState& t = *w.thread;
     {
         std::lock_guard<std::mutex> g(t.m);
@@ -98,7 +98,7 @@ void postInput(Window& w, ULONG msg, MPARAM mp1, MPARAM mp2) {
             t.posted.back().mp1 = mp1;
             t.posted.back().mp2 = mp2;
         } else {
-            t.posted.push_back(QMSG{w.hwnd, msg, mp1, mp2, currentTime(), {0, 0}, 0});
+            t.posted.push_back(QMSG{w.hwnd, msg, mp1, mp2, currentTime(), {0, 0}, route});
         }
     }
     t.cv.notify_all();
@@ -148,7 +148,7 @@ public:
         }
         MPARAM mp1 = MPFROMSH2CH(fs, 1, e.scancode);
         MPARAM mp2 = MPFROM2SHORT(chr, vk);
-        postInput(*target, WM_CHAR, mp1, mp2);
+        postInput(*target, WM_CHAR, mp1, mp2, kRouteToFocus);
     }
 
     void text(const std::string& utf8) override {
@@ -172,7 +172,7 @@ public:
             for (int k = 1; k < len; ++k)
                 cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
             i += static_cast<size_t>(len);
-            postInput(*target, WM_CHAR, MPFROMSH2CH(KC_CHAR, 1, 0), MPFROMLONG(cp));
+            postInput(*target, WM_CHAR, MPFROMSH2CH(KC_CHAR, 1, 0), MPFROMLONG(cp), kRouteToFocus);
         }
     }
 

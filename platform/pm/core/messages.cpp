@@ -73,6 +73,40 @@ bool takePosted(ThreadState& self, QMSG& out, HWND filter, ULONG first, ULONG la
     return false;
 }
 
+bool inRange(ULONG msg, ULONG first, ULONG last) {
+    return (first == 0 && last == 0) || (msg >= first && msg <= last);
+}
+
+// Gives typed input to the focus window as it is taken from the queue. When
+// the focus is on another thread's window now, the input moves to that
+// thread's queue and false is returned.
+bool routeToFocus(ThreadState& self, QMSG& q) {
+    WindowSystem& ws = WindowSystem::get();
+    std::shared_ptr<ThreadState> owner;
+    {
+        std::lock_guard<std::mutex> g(ws.lock);
+        Window* target = ws.find(ws.focus);
+        if (!target)
+            target = ws.find(ws.active);
+        if (!target || target->hwnd == HWND_DESKTOP)
+            return ws.find(q.hwnd) != nullptr;
+        q.hwnd = target->hwnd;
+        owner = target->thread;
+    }
+    q.reserved = 0;
+    if (owner.get() == &self)
+        return true;
+    {
+        std::lock_guard<std::mutex> g(owner->m);
+        if (!owner->alive)
+            return false;
+        q.reserved = kRouteToFocus;
+        owner->posted.push_back(q);
+    }
+    owner->cv.notify_all();
+    return false;
+}
+
 bool paintOverdue(ThreadState& self) {
     if (self.inPaintBurst)
         return true;
@@ -85,7 +119,7 @@ bool retrieve(HAB hab, ThreadState& self, QMSG& q, HWND filter, ULONG first, ULO
               bool remove, std::chrono::steady_clock::time_point* nextDue) {
     for (;;) {
         // Under a flood of sent messages the screen still moves: paint when due.
-        if (remove && paintOverdue(self)) {
+        if (remove && inRange(WM_PAINT, first, last) && paintOverdue(self)) {
             if (nextPaintMessage(self, q)) {
                 self.inPaintBurst = true;
                 return true;
@@ -100,20 +134,22 @@ bool retrieve(HAB hab, ThreadState& self, QMSG& q, HWND filter, ULONG first, ULO
         while (served < 64 && serveInbox(self))
             served++;
         if (takePosted(self, q, filter, first, last, remove)) {
+            if (remove && q.reserved == kRouteToFocus && !routeToFocus(self, q))
+                continue;
             if (remove && q.msg == WM_CHAR)
                 translateAccelerators(hab, q);
             return true;
         }
         if (served > 0)
             continue;
-        if (nextPaintMessage(self, q)) {
+        if (inRange(WM_PAINT, first, last) && nextPaintMessage(self, q)) {
             self.inPaintBurst = remove;
             return true;
         }
         self.inPaintBurst = false;
         self.lastPaint = std::chrono::steady_clock::now();
         flushPresents(self);
-        if (nextTimerMessage(self, q, remove, nextDue))
+        if (inRange(WM_TIMER, first, last) && nextTimerMessage(self, q, remove, nextDue))
             return true;
         return false;
     }

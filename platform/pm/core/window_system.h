@@ -200,6 +200,11 @@ int screenHeight();
 // Makes sure a top-level window's host window exists and matches its state.
 void syncHost(Window& w); // lock held
 
+// Marks keyboard input in QMSG::reserved: it goes to whichever window has the
+// focus when it is taken from the queue, not when it was typed, so that keys
+// typed ahead follow a focus change made by the keys before them.
+constexpr ULONG kRouteToFocus = 1;
+
 // Internal WinSetWindowPos flag: the change comes from the display itself.
 constexpr ULONG SWP_FROMHOST = 0x80000000UL;
 
