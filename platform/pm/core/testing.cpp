@@ -44,23 +44,28 @@ void typeText(const std::string& utf8) {
         s->text(utf8);
 }
 
+// Where (x, y) of hwnd lies in its host window; false when not on screen.
+static bool hostPoint(HWND hwnd, int x, int y, host::MouseEvent& e) {
+    WindowSystem& ws = WindowSystem::get();
+    std::lock_guard<std::mutex> g(ws.lock);
+    Window* w = ws.find(hwnd);
+    if (!w)
+        return false;
+    int ox = 0, oy = 0;
+    Window* top = w->isTopLevel() ? w : topLevelOf(*w, &ox, &oy);
+    if (!top || !top->host)
+        return false;
+    e.window = top->host;
+    e.x = ox + x;
+    e.y = top->cy - 1 - (oy + y);
+    return true;
+}
+
 void mouse(HWND hwnd, int x, int y, host::MouseAction action, host::MouseButton button,
            int clicks) {
-    WindowSystem& ws = WindowSystem::get();
     host::MouseEvent e;
-    {
-        std::lock_guard<std::mutex> g(ws.lock);
-        Window* w = ws.find(hwnd);
-        if (!w)
-            return;
-        int ox = 0, oy = 0;
-        Window* top = w->isTopLevel() ? w : topLevelOf(*w, &ox, &oy);
-        if (!top || !top->host)
-            return;
-        e.window = top->host;
-        e.x = ox + x;
-        e.y = top->cy - 1 - (oy + y);
-    }
+    if (!hostPoint(hwnd, x, y, e))
+        return;
     e.action = action;
     e.button = button;
     e.clicks = clicks;
@@ -87,21 +92,9 @@ void drag(HWND hwnd, int x0, int y0, int x1, int y1) {
 }
 
 void wheel(HWND hwnd, int x, int y, int notchesUp) {
-    WindowSystem& ws = WindowSystem::get();
     host::MouseEvent e;
-    {
-        std::lock_guard<std::mutex> g(ws.lock);
-        Window* w = ws.find(hwnd);
-        if (!w)
-            return;
-        int ox = 0, oy = 0;
-        Window* top = w->isTopLevel() ? w : topLevelOf(*w, &ox, &oy);
-        if (!top || !top->host)
-            return;
-        e.window = top->host;
-        e.x = ox + x;
-        e.y = top->cy - 1 - (oy + y);
-    }
+    if (!hostPoint(hwnd, x, y, e))
+        return;
     e.action = host::MouseAction::Wheel;
     e.wheelY = notchesUp;
     if (auto* s = sink())
