@@ -40,7 +40,7 @@ echo
 
 echo "== the raw interpreter on the same 9.5 MB script"
 tmp=$(mktemp -d)
-printf 'for {set i 0} {$i < 200000} {incr i} {puts [format {%%06d the quick brown fox jumps over it} [expr {$i %% 1000000}]]}\n' > "$tmp/flood.tcl"
+printf 'for {set i 0} {$i < 200000} {incr i} {puts [format {%%06d the quick brown fox jumps over it again} [expr {$i %% 1000000}]]}\n' > "$tmp/flood.tcl"
 if command -v hyperfine >/dev/null; then
   hyperfine --warmup 1 --runs 5 \
     "printf 'source $tmp/flood.tcl\\nexit\\n' | $build/src/tclsh.exe | cat > /dev/null" \

@@ -52,12 +52,30 @@ void report(const char* what, double value, const char* unit, const std::string&
 }
 
 // A Tcl script printing `lines` lines of 47 bytes each (with the newline).
+constexpr long kFloodLineBytes = 47;
 std::string writeFlood(const std::string& dir, long lines, const char* name) {
     std::string path = dir + "/" + name;
-    std::ofstream(path) << "for {set i 0} {$i < " << lines
-                        << "} {incr i} {puts [format {%06d the quick brown fox jumps over it} "
-                           "[expr {$i % 1000000}]]}\n";
+    std::ofstream(path)
+        << "for {set i 0} {$i < " << lines
+        << "} {incr i} {puts [format {%06d the quick brown fox jumps over it again} "
+           "[expr {$i % 1000000}]]}\n";
     return path;
+}
+
+// Polls `pred` every `pauseUs` microseconds (0: back to back) until it holds
+// or `timeoutMs` passes; a figure that never arrives must not hang the run.
+template <typename Pred> bool pollUntil(Pred pred, int timeoutMs, int pauseUs) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (pred())
+            return true;
+        if (Clock::now() > deadline) {
+            std::fprintf(stderr, "... gave up waiting after %d ms\n", timeoutMs);
+            return false;
+        }
+        if (pauseUs > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(pauseUs));
+    }
 }
 
 // Runs a shell command line; returns milliseconds.
@@ -151,9 +169,12 @@ int main(int argc, char** argv) {
     std::string dir = mkdtemp(tmpl);
     const long floodLines = 200000;
     std::string flood = writeFlood(dir, floodLines, "flood.tcl");
-    const long floodBytes = floodLines * 47;
+    const long floodBytes = floodLines * kFloodLineBytes;
+
+    auto step = [](const char* what) { std::fprintf(stderr, "... %s\n", what); };
 
     // d. Start-up: the launcher alone answering its first prompt...
+    step("start-up");
     std::vector<double> launcherStart, programStart;
     for (int i = 0; i < (quick ? 3 : 7); ++i) {
         auto t0 = Clock::now();
@@ -173,6 +194,7 @@ int main(int argc, char** argv) {
     double ls = median(launcherStart), ps = median(programStart);
 
     // a. Throughput: the flood into cat > /dev/null through the launcher...
+    step("throughput");
     std::vector<double> raw;
     for (int i = 0; i < (quick ? 2 : 5); ++i)
         raw.push_back(timeShell("printf 'source " + flood + "\\nexit\\n' | " +
@@ -193,7 +215,8 @@ int main(int argc, char** argv) {
         p.must("key enter down");
         auto t0 = Clock::now();
         p.must("key enter up");
-        p.waitUntil([&] { return paneLength(p, pane) >= expected; }, 600000);
+        // One length query every 2 ms costs the program next to nothing.
+        pollUntil([&] { return paneLength(p, pane) >= expected; }, 120000, 2000);
         shown.push_back(msSince(t0));
         heldAfterFlood = paneLength(p, pane);
     }
@@ -201,6 +224,7 @@ int main(int argc, char** argv) {
     long rss95 = peakRssKb(p.pid());
 
     // c. Latency of `expr 1`, from Enter released to the answer in the pane...
+    step("latency");
     std::vector<double> lat;
     for (int i = 0; i < 200; ++i) {
         long before = paneLength(p, pane);
@@ -209,8 +233,8 @@ int main(int argc, char** argv) {
         p.must("key enter down");
         auto t0 = Clock::now();
         p.must("key enter up");
-        while (paneLength(p, pane) < expected)
-            ;
+        if (!pollUntil([&] { return paneLength(p, pane) >= expected; }, 5000, 0))
+            break;
         lat.push_back(msSince(t0));
     }
     // ... against the raw round trip through the launcher's pipes.
@@ -229,12 +253,16 @@ int main(int argc, char** argv) {
     }
 
     // e. Under load: one 1 MB line, then input while an endless loop floods.
+    step("under load");
     long before = paneLength(p, pane);
-    p.must("type puts [string repeat x 1000000]");
+    const std::string megCommand = "puts [string repeat x 1000000]";
+    p.must("type " + megCommand);
     p.must("key enter down");
     auto t1 = Clock::now();
     p.must("key enter up");
-    p.waitUntil([&] { return paneLength(p, pane) >= before + 36 + 1000001 + 2; }, 120000);
+    // The echoed command with CR LF, the line with its newline, the prompt.
+    long megExpected = before + static_cast<long>(megCommand.size()) + 2 + 1000001 + 2;
+    pollUntil([&] { return paneLength(p, pane) >= megExpected; }, 120000, 2000);
     double megLine = msSince(t1);
 
     p.submit("while 1 {puts \"flood [incr i] and some more text to fill the line\"}");
@@ -244,8 +272,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 20; ++i) {
         auto t0 = Clock::now();
         p.must("type x");
-        while (p.text(entry).size() < static_cast<size_t>(i + 1))
-            ;
+        if (!pollUntil([&] { return p.text(entry).size() >= static_cast<size_t>(i + 1); }, 5000, 0))
+            break;
         inputLat.push_back(msSince(t0));
     }
     // The window keeps repainting while the flood runs.
@@ -260,6 +288,7 @@ int main(int argc, char** argv) {
     bool repainted = slurp(snap1) != slurp(snap2);
 
     // b. Memory after about 100 MB of output.
+    step("100 MB");
     long rss100 = 0, held100 = 0;
     {
         qvtest::Program big(std::string(), {}, env);
