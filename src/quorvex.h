@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "crt.h"
 #include "doscalls.h"
@@ -15,8 +16,8 @@
 #define WM_SHELLINIT (WM_USER)        /* mp1: the standard frame procedure */
 #define WM_INTERPEXITED (WM_USER + 1) /* posted by the exit watcher */
 
-/* Private message to the output pane: append the NUL-terminated text at mp1
-   at its end, in one piece, on the pane's own thread. */
+/* Private message to the output pane: append the output the pump has read
+   so far at its end, in one piece, on the pane's own thread. */
 #define WM_APPENDOUTPUT (WM_USER + 2)
 
 /* Shell window (src/shell). */
@@ -62,6 +63,7 @@ void RedirectStandardHandles(void);
 BOOL StartInterpreter(HWND hwndFrameWnd, HWND hwndOutputPane, HFILE hpipeRead);
 void StopInterpreter(void);
 void OutputPumpThread(void* pArg);
+void TakePendingOutput(std::string& strOut);
 void ExitWatcherThread(void* pArg);
 void SubmitLine(void);
 BOOL SourceFileCommand(HWND hwnd, HFILE hpipe);

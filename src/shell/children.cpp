@@ -11,15 +11,29 @@ static PFNWP pfnOutputProc;
 
 /* Runs the three-step append on the pane's own thread, so that nothing can
    come between taking the length and inserting there. */
-void AppendToPane(HWND hwndPane, const char* pszText) {
+static void AppendText(HWND hwndPane, const char* pszText) {
     LONG lLength = LONGFROMMR(WinSendMsg(hwndPane, MLM_QUERYTEXTLENGTH, 0, 0));
     WinSendMsg(hwndPane, MLM_SETSEL, MPFROMLONG(lLength), MPFROMLONG(lLength));
     WinSendMsg(hwndPane, MLM_INSERT, MPFROMP(pszText), 0);
 }
 
+/* Output already read goes in first, so that what the interpreter printed
+   before a line was typed stays above the line's echo. */
+static void AppendPendingOutput(HWND hwndPane) {
+    static std::string strTaken;
+    TakePendingOutput(strTaken);
+    if (!strTaken.empty())
+        AppendText(hwndPane, strTaken.c_str());
+}
+
+void AppendToPane(HWND hwndPane, const char* pszText) {
+    AppendPendingOutput(hwndPane);
+    AppendText(hwndPane, pszText);
+}
+
 static MRESULT EXPENTRY OutputPaneProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_APPENDOUTPUT) {
-        AppendToPane(hwnd, (const char*)PVOIDFROMMP(mp1));
+        AppendPendingOutput(hwnd);
         return 0;
     }
     return pfnOutputProc(hwnd, msg, mp1, mp2);

@@ -79,6 +79,22 @@ TEST(ProgramOutput, BytesReachThePaneUnchangedInOrderWithoutNuls) {
     EXPECT_EQ(p.paneText(), "one\r\ntwo\r\n\x1Athreefour\n" + big + "END\n");
 }
 
+TEST(ProgramOutput, AFloodOfSmallWritesArrivesWholeInOrderAndOnce) {
+    // One write per line, far more than the pump gathers before it waits
+    // for the pane, with a NUL now and then.
+    std::string expected;
+    for (int i = 0; i < 30000; ++i)
+        expected += "line " + std::to_string(i) + "\n";
+    std::string script = "#!/bin/sh\ni=0\nwhile [ $i -lt 30000 ]; do\n"
+                         "  if [ $((i % 1000)) -eq 7 ]; then printf 'line %d\\000\\n' $i;\n"
+                         "  else printf 'line %d\\n' $i; fi\n  i=$((i + 1))\ndone\n"
+                         "printf 'END\\n'\nexec cat > /dev/null\n";
+    Program p(script);
+    ASSERT_NE(p.frame(), 0u);
+    ASSERT_TRUE(p.waitForPane("END\n", 60000));
+    EXPECT_EQ(p.paneText(), expected + "END\n");
+}
+
 TEST(ProgramSource, SourcesAFileWhoseNameIsFullOfTclSyntax) {
     // The real interpreter sources a file in a folder with a blank, whose name
     // holds brackets, braces, a dollar, a semicolon and quotes; nothing of the
