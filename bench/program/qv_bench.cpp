@@ -184,12 +184,20 @@ int main(int argc, char** argv) {
         stopLauncher(l);
     }
     // ... and the program showing its window with an interpreter that answers.
+    // Timed from the spawn (the harness first copies the program into a
+    // folder of its own), polling every millisecond.
     for (int i = 0; i < (quick ? 3 : 7); ++i) {
-        auto t0 = Clock::now();
         qvtest::Program p(std::string(), {}, env);
+        pollUntil(
+            [&] {
+                auto w = p.command("windows");
+                return w && w->find("Quorvex/2 1.0") != std::string::npos;
+            },
+            30000, 1000);
         unsigned long pane = p.pane();
-        p.waitUntil([&] { return paneLength(p, pane) >= 2; }, 30000);
-        programStart.push_back(msSince(t0));
+        pollUntil([&] { return paneLength(p, pane) >= 2; }, 30000, 1000);
+        programStart.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - p.spawned()).count());
     }
     double ls = median(launcherStart), ps = median(programStart);
 

@@ -109,6 +109,7 @@ Program::Program(std::optional<std::string> interpreterScript, std::vector<std::
     posix_spawn_file_actions_addopen(&fa, 2, (dir_ + "/stderr.txt").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&fa, dir_.c_str());
+    spawned_ = std::chrono::steady_clock::now();
     int rc = ::posix_spawn(&pid_, exe.c_str(), &fa, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0)
@@ -146,7 +147,8 @@ bool Program::connect() {
             exited_ = true;
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Short naps: start-up is measured through this wait.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;
 }

@@ -36,6 +36,8 @@ public:
 
     const std::string& dir() const { return dir_; }
     pid_t pid() const { return pid_; }
+    // When the process was started, after its folder was made ready.
+    std::chrono::steady_clock::time_point spawned() const { return spawned_; }
 
     // One command; the answer, or nullopt for an error reply.
     std::optional<std::string> command(const std::string& line);
@@ -74,6 +76,7 @@ private:
 
     std::string dir_;
     pid_t pid_ = -1;
+    std::chrono::steady_clock::time_point spawned_;
     int sock_ = -1;
     bool exited_ = false;
     int status_ = 0;
