@@ -11,16 +11,24 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <poll.h>
 #include <string>
 
 #define CHUNK_SIZE 999
 #define PENDING_LIMIT 65536
+#define POST_BATCH 16384
 
 static std::mutex mtxPending;
 /* Read, not yet taken by the pane. Never destroyed: the pump may still be
    running while the program exits. */
 static std::string& strPending = *new std::string;
 static bool fTakePosted = false; /* a WM_APPENDOUTPUT is on its way */
+
+/* Whether the pipe holds more to read right now; never waits. */
+static bool MoreWaiting(HFILE hpipe) {
+    struct pollfd pfd = {(int)hpipe, POLLIN, 0};
+    return poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN) != 0;
+}
 
 /* NUL bytes would end the text early; everything else is kept. */
 static int DropNulBytes(char* pch, int cb) {
@@ -78,7 +86,11 @@ void OutputPumpThread(void* pArg) {
             std::lock_guard<std::mutex> lock(mtxPending);
             strPending.append(achChunk, (size_t)cb);
             fFull = strPending.size() >= PENDING_LIMIT;
-            fPost = !fTakePosted && !fFull;
+            /* More output already waiting in the pipe joins this batch first
+               (read at once, never waited for): fewer, larger appends mean
+               fewer repaints of a pane that follows the output. */
+            fPost =
+                !fTakePosted && !fFull && (strPending.size() >= POST_BATCH || !MoreWaiting(hpipe));
             if (fPost)
                 fTakePosted = true;
         }
