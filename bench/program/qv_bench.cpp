@@ -194,7 +194,9 @@ int main(int argc, char** argv) {
                 return w && w->find("Quorvex/2 1.0") != std::string::npos;
             },
             30000, 1000);
-        unsigned long pane = p.pane();
+        // The frame shows before its children are made.
+        unsigned long pane = 0;
+        pollUntil([&] { return (pane = p.pane()) != 0; }, 30000, 1000);
         pollUntil([&] { return paneLength(p, pane) >= 2; }, 30000, 1000);
         programStart.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - p.spawned()).count());
