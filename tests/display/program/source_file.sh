@@ -1,0 +1,37 @@
+# File, Source... (Alt+F, S) opens the file dialog with its name field
+# focused; a full path typed there, in a folder whose name has a blank, is
+# sourced by the interpreter and the script's output reaches the pane.
+set -euo pipefail
+source "$(dirname "$0")/../program_lib.sh"
+
+scripts=$(mktemp -d)
+trap 'stop_quorvex; rm -rf "$scripts"' EXIT
+mkdir "$scripts/my scripts"
+script="$scripts/my scripts/greet.tcl"
+cat >"$script" <<'TCL'
+foreach n {1 2 3} { puts "sourced line $n" }
+puts "from [file tail [info script]]"
+TCL
+
+start_quorvex
+ready_quorvex
+
+xdotool key alt+f
+xdotool key s
+wait_box "Source file"
+find_window "Source file"
+dialog=$WID
+deadline=$((SECONDS + 30))
+until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the file dialog never got the keyboard"
+    sleep 0.2
+done
+shot dialog
+xdotool type --delay 40 -- "$script"
+xdotool key Return
+# The Return that closes the dialog also reaches the frame and sends an
+# empty line now, whose echo (a blank line) can fall between the script's
+# lines: blank lines are left out of the comparison.
+wait_pane_lines $'sourced line 1\nsourced line 2\nsourced line 3\nfrom greet.tcl'
+wait_no_box
+shot sourced

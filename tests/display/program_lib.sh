@@ -1,0 +1,171 @@
+# Shared steps of the display tests of the real program, sourced by the
+# scripts in program/. Needs DISPLAY and ARTIFACTS (from run_display_test.sh),
+# QV_QUORVEX (the program), QV_LAUNCHER (its console launcher, tclsh.exe),
+# QV_REMOTE (the remote-control client) and QV_KEYMAP (gives characters keys).
+# Every wait polls with a generous deadline.
+source "$(dirname "${BASH_SOURCE[0]}")/display_lib.sh"
+
+TITLE="Quorvex/2 1.0"
+QV_DIR=""
+QV_PID=""
+SOCK=""
+
+# Everything the program started, the interpreter included: the process
+# tree under $1.
+descendants() {
+    local child
+    for child in $(pgrep -P "$1" 2>/dev/null || true); do
+        echo "$child"
+        descendants "$child"
+    done
+}
+
+stop_quorvex() {
+    if [ -n "$QV_PID" ] && kill -0 "$QV_PID" 2>/dev/null; then
+        local left
+        left=$(descendants "$QV_PID")
+        kill -9 "$QV_PID" $left 2>/dev/null || true
+        wait "$QV_PID" 2>/dev/null || true
+    fi
+    [ -n "$QV_DIR" ] && rm -rf "$QV_DIR"
+    QV_DIR=""
+}
+trap stop_quorvex EXIT
+
+fail() {
+    echo "FAILED: $*" >&2
+    shot failure 2>/dev/null || true
+    if [ -n "$SOCK" ] && [ -S "$SOCK" ]; then
+        echo "--- pane ---" >&2
+        pane_text >&2 2>/dev/null || true
+    fi
+    echo "--- program's error output ---" >&2
+    cat "$ARTIFACTS/quorvex.err" >&2 2>/dev/null || true
+    exit 1
+}
+
+remote() {
+    "$QV_REMOTE" "$SOCK" "$@"
+}
+
+# Starts the program with the given arguments on the display, in a scratch
+# folder of its own with the console launcher beside it (where it looks for
+# tclsh.exe), and waits until its frame exists.
+start_quorvex() {
+    # Every character the tests type gets a key before the program reads
+    # the keymap (see keymap.cpp).
+    "$QV_KEYMAP" 'éöüïÅ✓' || fail "the keyboard could not be given the test's characters"
+    QV_DIR=$(mktemp -d)
+    cp "$QV_QUORVEX" "$QV_DIR/quorvex"
+    ln -s "$QV_LAUNCHER" "$QV_DIR/tclsh.exe"
+    SOCK="$QV_DIR/control.sock"
+    (cd "$QV_DIR" && PM_DRIVER=sdl PM_CONTROL_SOCKET="$SOCK" exec ./quorvex "$@") \
+        </dev/null >"$ARTIFACTS/quorvex.out" 2>"$ARTIFACTS/quorvex.err" &
+    QV_PID=$!
+    local deadline=$((SECONDS + 60))
+    until [ -n "$(frame_hwnd)" ]; do
+        kill -0 "$QV_PID" 2>/dev/null || fail "the program ended at start"
+        [ $SECONDS -lt $deadline ] || fail "the program's frame never appeared"
+        sleep 0.2
+    done
+}
+
+# Window handles of the window system (not X windows).
+frame_hwnd() {
+    remote windows 2>/dev/null | awk -v t="$TITLE" '$2 == "#1" && substr($0, index($0, $9)) == t {print $1; exit}'
+}
+
+child_of_class() {
+    remote children "$(frame_hwnd)" | awk -v c="$1" '$2 == c {print $1; exit}'
+}
+
+pane_text() {
+    # The pane ends its lines with CR LF.
+    remote text "$(child_of_class "#10")" | tr -d "\r"
+}
+
+# Waits until the pane's text contains the fixed string $1.
+wait_pane() {
+    local want=$1 seconds=${2:-60}
+    local deadline=$((SECONDS + seconds)) pane=""
+    while :; do
+        pane=$(pane_text 2>/dev/null || true)
+        [[ $pane == *"$want"* ]] && return 0
+        [ $SECONDS -lt $deadline ] || fail "the pane never showed '$want'"
+        kill -0 "$QV_PID" 2>/dev/null || fail "the program ended before the pane showed '$want'"
+        sleep 0.2
+    done
+}
+
+# Waits until the pane's lines include the lines of $1 in a row, prompts
+# ("% " before output that follows it on the same line) and blank lines aside.
+wait_pane_lines() {
+    local want=$1 deadline=$((SECONDS + 60)) lines=""
+    while :; do
+        lines=$(pane_text 2>/dev/null | sed 's/^\(% \)*//' | grep -v '^ *$' || true)
+        [[ $'\n'$lines$'\n' == *$'\n'"$want"$'\n'* ]] && return 0
+        [ $SECONDS -lt $deadline ] || fail "the pane never showed the lines '$want'"
+        kill -0 "$QV_PID" 2>/dev/null || fail "the program ended before the pane showed '$want'"
+        sleep 0.2
+    done
+}
+
+# The texts of all windows inside the top-level window $1, one a line.
+window_texts() {
+    local h=$1 line
+    remote children "$h" 2>/dev/null | while read -r line; do
+        set -- $line
+        echo "${line#* * * * * * * * }"
+        window_texts "$1"
+    done
+}
+
+# Sets BOX to the shown top-level window (window system handle) other than
+# the frame whose title or texts include the fixed string $1.
+wait_box() {
+    local want=$1 deadline=$((SECONDS + 60)) h flags title
+    BOX=""
+    while :; do
+        while read -r h _ _ flags _ _ _ _ title; do
+            [ "$flags" = "${flags#v}" ] && continue
+            [ "$h" = "$(frame_hwnd)" ] && continue
+            if [[ "$title"$'\n'"$(window_texts "$h")" == *"$want"* ]]; then
+                BOX=$h
+                return 0
+            fi
+        done < <(remote windows 2>/dev/null || true)
+        [ $SECONDS -lt $deadline ] || fail "no window saying '$want' appeared"
+        sleep 0.2
+    done
+}
+
+# Waits until no shown top-level window other than the frame remains.
+wait_no_box() {
+    local deadline=$((SECONDS + 60))
+    while :; do
+        local others
+        others=$(remote windows 2>/dev/null | awk -v f="$(frame_hwnd)" '$1 != f && $4 ~ /^v/' || true)
+        [ -z "$others" ] && return 0
+        [ $SECONDS -lt $deadline ] || fail "a window stayed open: $others"
+        sleep 0.2
+    done
+}
+
+# Finds the frame's X window (WID), gives it the keyboard and waits until the
+# interpreter has given its first prompt.
+ready_quorvex() {
+    find_window "$TITLE"
+    activate_demo
+    wait_pane '% '
+}
+
+# Types a line on the X keyboard and presses Return.
+type_line() {
+    xdotool type --delay 40 -- "$1"
+    xdotool key Return
+}
+
+# The window system's focus window.
+focus_hwnd() {
+    remote focus
+}
