@@ -308,13 +308,21 @@ int main(int argc, char** argv) {
             std::string flood100 = writeFlood(dir, 2200000, "flood100.tcl");
             big.submit("source " + flood100);
             big.submit("puts END-OF-FLOOD");
-            big.waitUntil(
-                [&] {
-                    auto tail = big.command("tail " + std::to_string(bigPane) + " 64");
-                    return tail && tail->find("END-OF-FLOOD\n% ") != std::string::npos;
-                },
-                1200000);
+            // Done when the pane ends in "% END-OF-FLOOD" and "% ": asked line
+            // by line, since fetching the text would copy up to 64 MiB on
+            // every poll and swell the very peak measured here.
+            auto lineLength = [&](long fromEnd) {
+                long lines = static_cast<long>(big.send(bigPane, 0x01BC, 0, 0));
+                if (lines < fromEnd)
+                    return -1L;
+                unsigned long start = big.send(bigPane, 0x01BD, lines - fromEnd, 0);
+                return static_cast<long>(big.send(bigPane, 0x01BF, start, 0));
+            };
+            pollUntil([&] { return lineLength(1) == 2 && lineLength(2) == 14; }, 1200000, 20000);
             rss100 = peakRssKb(big.pid());
+            auto tail = big.command("tail " + std::to_string(bigPane) + " 64");
+            if (!tail || tail->find("% END-OF-FLOOD\n% ") == std::string::npos)
+                std::fprintf(stderr, "... the 100 MB run did not end as expected\n");
             held100 = paneLength(big, bigPane);
         }
     }
