@@ -57,6 +57,26 @@ TEST_F(InputTest, UnusedEnterReachesTheOwnerOnPressAndRelease) {
     }
 }
 
+TEST_F(InputTest, AReleaseFollowsItsPressNotTheFocus) {
+    // The press goes to the field, which moves the focus away (as a dialog
+    // closed by Enter does); the release must not reach the new focus.
+    HWND other = child(top, 150, 10, 50, 20, 6, top);
+    t::keyDown(host::Key::Enter);
+    t::pump();
+    WinSetFocus(HWND_DESKTOP, other);
+    clear();
+    t::keyUp(host::Key::Enter);
+    t::pump();
+    EXPECT_TRUE(charsAt(other).empty());
+    EXPECT_TRUE(charsAt(top).empty());
+
+    // A later press and release on the new focus window arrive as usual.
+    t::keyDown(host::Key::Enter);
+    t::keyUp(host::Key::Enter);
+    t::pump();
+    EXPECT_EQ(charsAt(other).size(), 2u);
+}
+
 TEST_F(InputTest, ShiftStatesAndTypedText) {
     t::keyDown(host::Key::Delete, {.shift = true});
     t::typeText("a\xC3\xA9\xF0\x9F\x98\x80"); // a, é, an emoji

@@ -122,6 +122,30 @@ TEST(ProgramSource, SourcesAFileWhoseNameIsFullOfTclSyntax) {
     EXPECT_NE(::access((p.dir() + "/PWNED").c_str(), F_OK), 0);
 }
 
+TEST(ProgramDialogs, EnterThatClosesAboutSendsNothing) {
+    Program p(kRecorder);
+    ASSERT_NE(p.frame(), 0u);
+    p.must("key f tap alt");
+    p.must("key a tap");
+    unsigned long about = 0;
+    ASSERT_TRUE(p.waitUntil([&] {
+        for (auto& w : p.windows())
+            if (w.visible() && w.text == "About")
+                about = w.hwnd;
+        return about != 0;
+    }));
+    p.must("key enter tap");
+    ASSERT_TRUE(p.waitUntil([&] {
+        for (auto& w : p.windows())
+            if (w.hwnd == about && w.visible())
+                return false;
+        return true;
+    }));
+    // Something typed afterwards is the first thing the interpreter gets.
+    p.submit("after");
+    expectReceived(p, "after\r\n");
+}
+
 TEST(ProgramMenu, EditItemsFollowTheClipboardAndTheEntrySelection) {
     Program p(kRecorder);
     unsigned long frame = p.frame();

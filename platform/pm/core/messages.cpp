@@ -77,6 +77,26 @@ bool inRange(ULONG msg, ULONG first, ULONG last) {
     return (first == 0 && last == 0) || (msg >= first && msg <= last);
 }
 
+// A key released over another window than the one its press went to (a
+// dialog that the press closed, say) is dropped: the window that has the
+// focus now never saw the press. False when q is to be dropped; lock held.
+bool dropRelease(WindowSystem& ws, const QMSG& q, HWND target) {
+    USHORT fs = SHORT1FROMMP(q.mp1);
+    if (!(fs & (KC_VIRTUALKEY | KC_SCANCODE)) || (fs & KC_CHAR && !(fs & KC_VIRTUALKEY)))
+        return true;
+    ULONG key = (static_cast<ULONG>(SHORT2FROMMP(q.mp2)) << 8) | CHAR4FROMMP(q.mp1);
+    if (!(fs & KC_KEYUP)) {
+        ws.keyDownTarget[key] = target;
+        return true;
+    }
+    auto it = ws.keyDownTarget.find(key);
+    if (it == ws.keyDownTarget.end())
+        return true;
+    bool same = it->second == target;
+    ws.keyDownTarget.erase(it);
+    return same;
+}
+
 // Gives typed input to the focus window as it is taken from the queue. When
 // the focus is on another thread's window now, the input moves to that
 // thread's queue and false is returned.
@@ -90,6 +110,8 @@ bool routeToFocus(ThreadState& self, QMSG& q) {
             target = ws.find(ws.active);
         if (!target || target->hwnd == HWND_DESKTOP)
             return ws.find(q.hwnd) != nullptr;
+        if (q.msg == WM_CHAR && !dropRelease(ws, q, target->hwnd))
+            return false;
         q.hwnd = target->hwnd;
         owner = target->thread;
     }

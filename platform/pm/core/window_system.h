@@ -132,6 +132,8 @@ public:
     HWND active = NULLHANDLE; // active top-level window
     HWND capture = NULLHANDLE;
     std::map<host::HostWindowId, HWND> hostWindows;
+    // The window each key held down went to, so that its release can follow.
+    std::map<ULONG, HWND> keyDownTarget;
 
     host::Driver* driver(); // created on first use; nullptr when there is no display
     host::EventSink* testSink() { return sink_.get(); }
