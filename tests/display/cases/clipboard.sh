@@ -20,6 +20,13 @@ until [ "$(xclip -o -selection clipboard 2>/dev/null || true)" = "$want" ]; do
 done
 
 printf '%s' 'from xclip: ça va ✓' | xclip -i -selection clipboard >/dev/null 2>&1
+# xclip serves the selection from a child it forks: wait until it owns it.
+want='from xclip: ça va ✓'
+deadline=$((SECONDS + 30))
+until [ "$(xclip -o -selection clipboard 2>/dev/null || true)" = "$want" ]; do
+    [ $SECONDS -lt $deadline ] || fail "xclip did not take the clipboard"
+    sleep 0.2
+done
 xdotool key F3
 wait_log '^CLIPGET from xclip: ça va ✓$'
 xdotool key ctrl+v
