@@ -7,12 +7,29 @@
 #include "core/window_system.h"
 
 #include <cstring>
+#include <string>
 
 namespace pm::controls {
 
+// A font set for the field is used as it is. Without one, the default font
+// steps down a point or two when the field is too low for it, so that a
+// one-line field of a classic height still shows whole letters.
+gfx::Font EntryField::fittingFont(HWND hwnd) {
+    gfx::Font font = windowFont(hwnd, gfx::Font::defaultUi());
+    char probe;
+    if (WinQueryPresParam(hwnd, PP_FONTNAMESIZE, 0, nullptr, 1, &probe, 0) != 0)
+        return font;
+    RECTL r{};
+    WinQueryWindowRect(hwnd, &r);
+    int room = r.yTop - r.yBottom - 2;
+    for (int points = font.points() - 1; room > 0 && font.height() > room && points >= 7; --points)
+        font = gfx::Font::fromName(std::to_string(points) + "." + font.familyName());
+    return font;
+}
+
 EntryField::EntryField(HWND hwnd, const CREATESTRUCT& cs)
     : hwnd_(hwnd), style_(cs.flStyle), readOnly_((cs.flStyle & ES_READONLY) != 0), caret_(hwnd),
-      font_(windowFont(hwnd, gfx::Font::defaultUi())) {
+      font_(fittingFont(hwnd)) {
     if (cs.pszText)
         text_.assign(cs.pszText, cutAtChar(cs.pszText, limit_));
     sel_.moveTo(text_.size(), false);
@@ -49,11 +66,8 @@ MRESULT EntryField::proc(ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_MOUSEMOVE:
         return onMouse(msg, mp1, mp2);
     case WM_SIZE:
-        scrollToCursor();
-        repaint();
-        return nullptr;
     case WM_PRESPARAMCHANGED:
-        font_ = windowFont(hwnd_, gfx::Font::defaultUi());
+        font_ = fittingFont(hwnd_);
         layout_.reset();
         scrollToCursor();
         repaint();

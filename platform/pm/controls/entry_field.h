@@ -25,6 +25,8 @@ public:
 private:
     enum class Origin { Typed, Pasted };
 
+    static gfx::Font fittingFont(HWND hwnd);
+
     // Keys and editing (entry_field_editing.cpp).
     MRESULT onChar(MPARAM mp1, MPARAM mp2);
     bool apply(const EditKey& key);
