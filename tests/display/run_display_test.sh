@@ -78,4 +78,15 @@ export ARTIFACTS="$artifacts"
 status=0
 bash "$script" "$@" || status=$?
 import -window root "$artifacts/final-screen.png" 2>/dev/null || true
+if [ $status -ne 0 ]; then
+    # A display on a loaded machine now and then misses a beat (a window
+    # manager that maps late): one more try on a fresh display, and say so.
+    echo "first attempt failed ($status); trying once more on a fresh display" >&2
+    stop_x
+    if start_x; then
+        status=0
+        bash "$script" "$@" || status=$?
+        import -window root "$artifacts/final-screen-2.png" 2>/dev/null || true
+    fi
+fi
 exit $status

@@ -156,6 +156,15 @@ bool Program::connect() {
 std::optional<std::string> Program::command(const std::string& line) {
     if (sock_ < 0)
         return std::nullopt;
+    // Keys typed before any window has the focus go nowhere, as on a real
+    // desktop: wait until the program has given it out.
+    if (!focusSeen_ && (line.rfind("type ", 0) == 0 || line.rfind("key ", 0) == 0)) {
+        focusSeen_ = true;
+        waitUntil([&] {
+            auto f = command("focus");
+            return f && *f != "0";
+        });
+    }
     std::string out = line + "\n";
     if (::write(sock_, out.data(), out.size()) != static_cast<ssize_t>(out.size()))
         return std::nullopt;

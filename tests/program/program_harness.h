@@ -79,6 +79,7 @@ private:
     std::chrono::steady_clock::time_point spawned_;
     int sock_ = -1;
     bool exited_ = false;
+    bool focusSeen_ = false;
     int status_ = 0;
 };
 
