@@ -23,7 +23,7 @@ fi
 echo
 
 echo "== the whole program, headless"
-"$build/bench/program/qv_bench" $quick
+timeout 900 "$build/bench/program/qv_bench" $quick || echo "qv_bench did not finish"
 echo
 
 echo "== the whole program with real windows (sdl under Xvfb)"
@@ -34,7 +34,7 @@ sleep 1
 DISPLAY=$display openbox >/dev/null 2>&1 &
 wm=$!
 sleep 0.5
-DISPLAY=$display "$build/bench/program/qv_bench" --sdl $quick || true
+DISPLAY=$display timeout 900 "$build/bench/program/qv_bench" --sdl $quick || echo "qv_bench --sdl did not finish"
 kill $wm $xvfb 2>/dev/null || true
 echo
 
