@@ -3,6 +3,7 @@
 
 #include "controls/control_window.h"
 #include "controls/utf8_caret.h"
+#include "controls/window_params.h"
 #include "controls/word_bounds.h"
 #include "core/window_system.h"
 
@@ -125,25 +126,11 @@ MRESULT EntryField::proc(ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 MRESULT EntryField::queryParams(WNDPARAMS* wp) const {
-    if (!wp)
-        return MRFROMSHORT(FALSE);
-    if (wp->fsStatus & WPM_TEXT) {
-        if (wp->pszText && wp->cchText > 0) {
-            std::size_t n = cutAtChar(text_, wp->cchText - 1);
-            std::memcpy(wp->pszText, text_.data(), n);
-            wp->pszText[n] = '\0';
-            wp->cchText = static_cast<ULONG>(n);
-        } else {
-            wp->cchText = 0;
-        }
-    } else if (wp->fsStatus & WPM_CCHTEXT) {
-        wp->cchText = static_cast<ULONG>(text_.size());
-    }
-    if (wp->fsStatus & WPM_CBCTLDATA)
-        wp->cbCtlData = 0;
-    if (wp->fsStatus & WPM_CBPRESPARAMS)
-        wp->cbPresParams = 0;
-    return MRFROMSHORT(TRUE);
+    return answerQueryParams(wp, text_.size(), [&](char* out, std::size_t max) {
+        std::size_t n = cutAtChar(text_, max);
+        std::memcpy(out, text_.data(), n);
+        return n;
+    });
 }
 
 MRESULT EntryField::setParams(const WNDPARAMS* wp) {

@@ -4,6 +4,7 @@
 #include "controls/control_window.h"
 #include "controls/line_view.h"
 #include "controls/mle_capacity.h"
+#include "controls/window_params.h"
 #include "core/window_system.h"
 
 #include <algorithm>
@@ -216,25 +217,11 @@ MRESULT Mle::onControlMessage(ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 MRESULT Mle::queryParams(WNDPARAMS* wp) const {
-    if (!wp)
-        return MRFROMSHORT(FALSE);
-    if (wp->fsStatus & WPM_TEXT) {
-        if (wp->pszText && wp->cchText > 0) {
-            std::string s = text_.copy(0, wp->cchText - 1);
-            std::memcpy(wp->pszText, s.data(), s.size());
-            wp->pszText[s.size()] = '\0';
-            wp->cchText = static_cast<ULONG>(s.size());
-        } else {
-            wp->cchText = 0;
-        }
-    } else if (wp->fsStatus & WPM_CCHTEXT) {
-        wp->cchText = static_cast<ULONG>(text_.size());
-    }
-    if (wp->fsStatus & WPM_CBCTLDATA)
-        wp->cbCtlData = 0;
-    if (wp->fsStatus & WPM_CBPRESPARAMS)
-        wp->cbPresParams = 0;
-    return MRFROMSHORT(TRUE);
+    return answerQueryParams(wp, text_.size(), [&](char* out, std::size_t max) {
+        std::string copied = text_.copy(0, max);
+        std::memcpy(out, copied.data(), copied.size());
+        return copied.size();
+    });
 }
 
 MRESULT Mle::setParams(const WNDPARAMS* wp) {
