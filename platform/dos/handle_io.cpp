@@ -9,6 +9,8 @@
 
 #include "killable_poll.h"
 
+#include "base/thread_control.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -75,6 +77,15 @@ int read(HFILE handle, void* buffer, unsigned int count) {
     if (count == 0 || fd < 0)
         return usableOrEbadf(fd) ? 0 : -1;
     const std::size_t want = std::min<std::size_t>(count, INT_MAX);
+    // What is there already is read at once: no wait, so nothing for a kill
+    // to interrupt, and one system call where a flood of output makes many.
+    base::ThreadControl::current().throwIfKilled();
+    iovec io{buffer, want};
+    ssize_t ready = ::preadv2(fd, &io, 1, -1, RWF_NOWAIT);
+    if (ready >= 0)
+        return static_cast<int>(ready);
+    if (errno == EBADF)
+        return -1;
     const bool stream = isStream(fd);
     for (;;) {
         if (!awaitReady(fd, POLLIN))

@@ -71,6 +71,9 @@ APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg, PCS
 APIRET DosWaitChild(ULONG action, ULONG option, PRESULTCODES pres, PPID ppid, PID pid);
 APIRET DosKillProcess(ULONG action, PID pid);
 APIRET DosKillThread(TID tid);
+// Gives up the processor for msec milliseconds (0: for the rest of the time
+// slice). A kill of the thread ends the sleep.
+APIRET DosSleep(ULONG msec);
 
 APIRET DosCreateEventSem(PCSZ pszName, PHEV phev, ULONG flAttr, BOOL32 fState);
 APIRET DosWaitEventSem(HEV hev, ULONG ulTimeout);

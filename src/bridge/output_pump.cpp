@@ -5,10 +5,18 @@
    take it only when no such request is outstanding. A flood of small writes
    (one per `puts`) then costs one thread wake-up per batch rather than one
    per read, and the pump keeps reading while the pane appends. The buffer is
-   bounded: when it is full the pump waits for the pane to take it. */
+   bounded: when it is full the pump waits for the pane to take it.
+
+   While output streams in, the pump naps a millisecond each time it has
+   emptied the pipe, so that it takes the next stretch in whole chunks instead
+   of waking for every line the interpreter writes. Output is streaming while
+   STREAMING_BYTES or more arrive within STREAMING_WINDOW_MS; answers and
+   prompts, even in quick succession, come far slower and are read the moment
+   they arrive. */
 #include "quorvex.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <poll.h>
@@ -17,6 +25,8 @@
 #define CHUNK_SIZE 999
 #define PENDING_LIMIT 65536
 #define POST_BATCH 16384
+#define STREAMING_WINDOW_MS 2
+#define STREAMING_BYTES 4096
 
 static std::mutex mtxPending;
 /* Read, not yet taken by the pane. Never destroyed: the pump may still be
@@ -28,6 +38,27 @@ static bool fTakePosted = false; /* a WM_APPENDOUTPUT is on its way */
 static bool MoreWaiting(HFILE hpipe) {
     struct pollfd pfd = {(int)hpipe, POLLIN, 0};
     return poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN) != 0;
+}
+
+typedef struct _STREAMWATCH {
+    std::chrono::steady_clock::time_point tWindow; /* start of the current window */
+    size_t cbWindow;                               /* bytes read in it */
+    bool fFastBefore;                              /* the window before was a stream */
+} STREAMWATCH;
+
+/* Counts a read of cb bytes; true when the pump should nap before the next
+   one. A full chunk means more is waiting: read on at once. */
+static bool OutputIsStreaming(STREAMWATCH* psw, int cb) {
+    const std::chrono::milliseconds msWindow(STREAMING_WINDOW_MS);
+    std::chrono::steady_clock::time_point tNow = std::chrono::steady_clock::now();
+    if (tNow - psw->tWindow >= msWindow) {
+        /* A window stretched by a pause tells of no stream. */
+        psw->fFastBefore = psw->cbWindow >= STREAMING_BYTES && tNow - psw->tWindow < 2 * msWindow;
+        psw->tWindow = tNow;
+        psw->cbWindow = 0;
+    }
+    psw->cbWindow += (size_t)cb;
+    return cb < CHUNK_SIZE && (psw->fFastBefore || psw->cbWindow >= STREAMING_BYTES);
 }
 
 /* NUL bytes would end the text early; everything else is kept. */
@@ -67,7 +98,11 @@ void OutputPumpThread(void* pArg) {
     hpipe = pparms->ulData;
     DosPostEventSem(pparms->hevStarted);
 
+    STREAMWATCH sw = {};
+    bool fStreaming = false;
     for (;;) {
+        if (fStreaming)
+            DosSleep(1);
         cb = read(hpipe, achChunk, CHUNK_SIZE);
         if (cb <= 0) {
             /* Whatever was read is in the pane before anything else happens. */
@@ -78,6 +113,7 @@ void OutputPumpThread(void* pArg) {
             /* cb == 0: the write end has gone, nothing more can come. */
             return;
         }
+        fStreaming = OutputIsStreaming(&sw, cb);
         cb = DropNulBytes(achChunk, cb);
         if (cb == 0)
             continue;

@@ -195,6 +195,10 @@ TEST(KillThread, EndsAThreadBlockedInAnEventSemaphoreWait) {
     EXPECT_EQ(DosCloseEventSem(hev), NO_ERROR) << "the killed waiter no longer counts";
 }
 
+TEST(KillThread, EndsAThreadInALongSleep) {
+    expectKilledWhileBlocked([] { DosSleep(600000); });
+}
+
 TEST(KillThread, EndsAThreadBlockedWaitingForAChild) {
     qvtest::drainChildren();
     Pipe out;

@@ -4,7 +4,12 @@
 #include "core/window_system.h"
 #include "testing.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 using namespace pmtest;
 namespace t = pm::testing;
@@ -96,3 +101,83 @@ TEST_F(PaintTest, ScreenSnapshotShowsVisibleWindows) {
 }
 
 } // namespace
+
+namespace {
+
+constexpr ULONG WM_WATCHDOG = WM_USER + 90;
+
+// Posts WM_WATCHDOG to hwnd after a long while, so that a loop waiting for
+// a paint that never comes ends instead of hanging.
+class Watchdog {
+public:
+    explicit Watchdog(HWND hwnd)
+        : thread_([this, hwnd] {
+              std::unique_lock<std::mutex> lk(m_);
+              if (!cv_.wait_for(lk, std::chrono::seconds(10), [this] { return done_; })) {
+                  fired_ = true;
+                  WinPostMsg(hwnd, WM_WATCHDOG, nullptr, nullptr);
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard<std::mutex> g(m_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+    bool fired() const { return fired_; }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::atomic<bool> fired_{false};
+    std::thread thread_;
+};
+
+// Gets messages until a WM_PAINT is dispatched; false when it came only
+// after the watchdog had given up on it.
+bool paintArrives(HAB hab, const Watchdog& watchdog) {
+    QMSG q;
+    while (WinGetMsg(hab, &q, NULLHANDLE, 0, 0)) {
+        if (q.msg == WM_WATCHDOG)
+            return false;
+        WinDispatchMsg(hab, &q);
+        if (q.msg == WM_PAINT)
+            return !watchdog.fired();
+    }
+    return false;
+}
+
+} // namespace
+
+// Frames follow one another at a bounded rate; a change right after a paint
+// must still reach the screen when nothing else happens.
+TEST_F(PmTest, AChangeRightAfterAPaintIsPaintedWithoutFurtherMessages) {
+    HWND w = topWindow();
+    ASSERT_NE(w, NULLHANDLE);
+    Watchdog watchdog(w);
+    ASSERT_TRUE(paintArrives(hab, watchdog));
+    for (int i = 0; i < 3; ++i) {
+        WinInvalidateRect(w, nullptr, FALSE);
+        ASSERT_TRUE(paintArrives(hab, watchdog)) << "change " << i << " was never painted";
+    }
+}
+
+TEST_F(PmTest, AChangeFromAnotherThreadWakesALoopWaitingForATimer) {
+    HWND w = topWindow();
+    ASSERT_NE(w, NULLHANDLE);
+    Watchdog watchdog(w);
+    ASSERT_TRUE(paintArrives(hab, watchdog));
+    ASSERT_EQ(WinStartTimer(hab, w, 3, 60000), 3u);
+    WinInvalidateRect(w, nullptr, FALSE);
+    std::thread other([w] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        WinInvalidateRect(w, nullptr, FALSE);
+    });
+    EXPECT_TRUE(paintArrives(hab, watchdog));
+    EXPECT_TRUE(paintArrives(hab, watchdog)) << "the other thread's change waited for the timer";
+    other.join();
+    WinStopTimer(hab, w, 3);
+}

@@ -8,6 +8,8 @@
 
 #include "base/thread_control.h"
 
+#include <algorithm>
+
 namespace pm {
 
 bool nextPaintMessage(ThreadState& self, QMSG& q); // paint.cpp
@@ -19,6 +21,9 @@ bool translateAccelerators(HAB hab, QMSG& q);                          // accel.
 namespace {
 
 constexpr auto kPaintInterval = std::chrono::milliseconds(33);
+// A window that keeps changing (output streaming into it) is drawn at most
+// this often; drawing it after every change costs more than the changes.
+constexpr auto kFrameInterval = std::chrono::milliseconds(16);
 
 bool isDescendantOrSelf(HWND hwnd, HWND ancestor) {
     WindowSystem& ws = WindowSystem::get();
@@ -129,6 +134,33 @@ bool routeToFocus(ThreadState& self, QMSG& q) {
     return false;
 }
 
+void endPaintBurst(ThreadState& self) {
+    auto now = std::chrono::steady_clock::now();
+    if (self.inPaintBurst)
+        self.lastFrame = now;
+    self.inPaintBurst = false;
+    self.lastPaint = now;
+    flushPresents(self);
+}
+
+// When a frame was drawn moments ago, the next one waits for its turn; the
+// time it may be drawn is folded into the caller's wake-up.
+bool frameDeferred(ThreadState& self, std::chrono::steady_clock::time_point* nextDue) {
+    if (!nextDue || self.inPaintBurst)
+        return false;
+    {
+        std::lock_guard<std::mutex> g(self.m);
+        if (!self.paintPending)
+            return false;
+    }
+    auto turn = self.lastFrame + kFrameInterval;
+    if (std::chrono::steady_clock::now() >= turn)
+        return false;
+    self.frameTurn = turn;
+    *nextDue = std::min(*nextDue, turn);
+    return true;
+}
+
 bool paintOverdue(ThreadState& self) {
     if (self.inPaintBurst)
         return true;
@@ -146,9 +178,7 @@ bool retrieve(HAB hab, ThreadState& self, QMSG& q, HWND filter, ULONG first, ULO
                 self.inPaintBurst = true;
                 return true;
             }
-            self.inPaintBurst = false;
-            self.lastPaint = std::chrono::steady_clock::now();
-            flushPresents(self);
+            endPaintBurst(self);
         }
         // Serve sent messages first, but in rounds, so that posted input and
         // WM_QUIT still get through a flood of them.
@@ -164,13 +194,15 @@ bool retrieve(HAB hab, ThreadState& self, QMSG& q, HWND filter, ULONG first, ULO
         }
         if (served > 0)
             continue;
-        if (inRange(WM_PAINT, first, last) && nextPaintMessage(self, q)) {
-            self.inPaintBurst = remove;
-            return true;
+        self.frameTurn = {};
+        bool deferred = inRange(WM_PAINT, first, last) && frameDeferred(self, nextDue);
+        if (!deferred) {
+            if (inRange(WM_PAINT, first, last) && nextPaintMessage(self, q)) {
+                self.inPaintBurst = remove;
+                return true;
+            }
+            endPaintBurst(self);
         }
-        self.inPaintBurst = false;
-        self.lastPaint = std::chrono::steady_clock::now();
-        flushPresents(self);
         if (inRange(WM_TIMER, first, last) && nextTimerMessage(self, q, remove, nextDue))
             return true;
         return false;
@@ -402,10 +434,12 @@ BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG first, ULONG last) {
             std::chrono::steady_clock::time_point::max();
         if (retrieve(hab, self, *pqmsg, hwndFilter, first, last, true, &nextDue))
             return pqmsg->msg != WM_QUIT;
+        // A paint waiting for its turn wakes the loop only when that comes.
+        bool paintWaits = std::chrono::steady_clock::now() < self.frameTurn;
         std::unique_lock<std::mutex> lk(self.m);
         auto ready = [&] {
             return !self.inbox.empty() || !self.tasks.empty() || !self.posted.empty() ||
-                   self.paintPending;
+                   (self.paintPending && !paintWaits);
         };
         if (nextDue == std::chrono::steady_clock::time_point::max())
             base::waitKillable(lk, self.cv, ready);

@@ -113,7 +113,9 @@ struct ThreadState {
     int sendDepth = 0;
     ULONG lastError = 0;
     std::vector<Timer> timers;
-    std::chrono::steady_clock::time_point lastPaint{};
+    std::chrono::steady_clock::time_point lastPaint{}; // last time nothing was left to paint
+    std::chrono::steady_clock::time_point lastFrame{}; // end of the last burst of WM_PAINT
+    std::chrono::steady_clock::time_point frameTurn{}; // a deferred paint's turn
     bool inPaintBurst = false;
 };
 
