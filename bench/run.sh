@@ -17,8 +17,8 @@ grep -m1 'model name' /proc/cpuinfo || true
 echo
 
 echo "== the output pane alone"
-if [ -x "$build/bench/mle/qv_mle_bench" ]; then
-  "$build/bench/mle/qv_mle_bench" --benchmark_counters_tabular=true
+if [ -x "$build/bench/mle/mle_bench" ]; then
+  "$build/bench/mle/mle_bench" --benchmark_counters_tabular=true
 fi
 echo
 
