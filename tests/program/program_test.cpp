@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -249,6 +250,9 @@ TEST(ProgramEnd, ABackgroundGrandchildEndsWithTheWindow) {
 
 struct StartFailure {
     const char* fault;
+    friend std::ostream& operator<<(std::ostream& os, const StartFailure& f) {
+        return os << f.fault;
+    }
 };
 
 class ProgramStartFailure : public ::testing::TestWithParam<StartFailure> {};

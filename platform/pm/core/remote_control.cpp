@@ -240,6 +240,14 @@ void serveClient(int fd) {
     }
 }
 
+// The file's mode is set only after bind, and a folder or umask may let
+// others reach it meanwhile: each peer is checked as well.
+bool sameUser(int fd) {
+    ucred peer{};
+    socklen_t len = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &len) == 0 && peer.uid == ::getuid();
+}
+
 } // namespace
 
 void startRemoteControl() {
@@ -265,8 +273,15 @@ void startRemoteControl() {
             int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0)
                 continue;
-            serveClient(fd);
-            ::close(fd);
+            if (!sameUser(fd)) {
+                ::close(fd);
+                continue;
+            }
+            // One thread per client: a second one is not kept waiting.
+            std::thread([fd] {
+                serveClient(fd);
+                ::close(fd);
+            }).detach();
         }
     }).detach();
 }
