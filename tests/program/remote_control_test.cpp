@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <sys/socket.h>
@@ -18,7 +19,8 @@ const char* kSilent = "#!/bin/sh\nexec cat > /dev/null\n";
 
 // In a child running as `uid`: connects, asks for the windows and returns
 // what came back: 0 the connection was closed unanswered, 1 an answer, 2
-// could not connect, 4 neither answered nor closed within 30 s.
+// could not connect, 4 neither answered nor closed within 30 s, -1 the child
+// died.
 int askAs(uid_t uid, const std::string& path) {
     pid_t child = ::fork();
     if (child == 0) {
@@ -32,9 +34,11 @@ int askAs(uid_t uid, const std::string& path) {
         std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
         if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
             ::_exit(2);
+        // The program may close the connection before the question is out.
+        ::signal(SIGPIPE, SIG_IGN);
         const char line[] = "windows\n";
         if (::write(fd, line, sizeof line - 1) != static_cast<ssize_t>(sizeof line - 1))
-            ::_exit(2);
+            ::_exit(errno == EPIPE || errno == ECONNRESET ? 0 : 2);
         char c;
         ssize_t n = ::read(fd, &c, 1);
         bool closed = n == 0 || (n < 0 && errno == ECONNRESET);
