@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -171,12 +172,17 @@ TEST_F(PmTest, AChangeFromAnotherThreadWakesALoopWaitingForATimer) {
     Watchdog watchdog(w);
     ASSERT_TRUE(paintArrives(hab, watchdog));
     ASSERT_EQ(WinStartTimer(hab, w, 3, 60000), 3u);
+    // A change right after that paint, so the next one waits for its turn;
+    // the other thread's change comes once that is done and the loop waits.
     WinInvalidateRect(w, nullptr, FALSE);
-    std::thread other([w] {
+    std::promise<void> painted;
+    std::thread other([w, done = painted.get_future()] {
+        done.wait();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         WinInvalidateRect(w, nullptr, FALSE);
     });
     EXPECT_TRUE(paintArrives(hab, watchdog));
+    painted.set_value();
     EXPECT_TRUE(paintArrives(hab, watchdog)) << "the other thread's change waited for the timer";
     other.join();
     WinStopTimer(hab, w, 3);
