@@ -171,9 +171,10 @@ bool paintOverdue(ThreadState& self) {
 // One attempt to retrieve a message without waiting.
 bool retrieve(HAB hab, ThreadState& self, QMSG& q, HWND filter, ULONG first, ULONG last,
               bool remove, std::chrono::steady_clock::time_point* nextDue) {
+    const bool wantsPaint = inRange(WM_PAINT, first, last);
     for (;;) {
         // Under a flood of sent messages the screen still moves: paint when due.
-        if (remove && inRange(WM_PAINT, first, last) && paintOverdue(self)) {
+        if (remove && wantsPaint && paintOverdue(self)) {
             if (nextPaintMessage(self, q)) {
                 self.inPaintBurst = true;
                 return true;
@@ -195,9 +196,8 @@ bool retrieve(HAB hab, ThreadState& self, QMSG& q, HWND filter, ULONG first, ULO
         if (served > 0)
             continue;
         self.frameTurn = {};
-        bool deferred = inRange(WM_PAINT, first, last) && frameDeferred(self, nextDue);
-        if (!deferred) {
-            if (inRange(WM_PAINT, first, last) && nextPaintMessage(self, q)) {
+        if (!(wantsPaint && frameDeferred(self, nextDue))) {
+            if (wantsPaint && nextPaintMessage(self, q)) {
                 self.inPaintBurst = remove;
                 return true;
             }
