@@ -5,6 +5,7 @@
 #include "host/driver.h"
 #include "pmwin.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -31,6 +32,10 @@ void wheel(HWND hwnd, int x, int y, int notchesUp);
 void pump();
 // Pumps until pred() holds or the timeout (ms) passes; returns pred().
 bool pumpUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
+
+// How many messages sent from other threads wait for hwnd's thread to serve
+// them: lets a test act only once a send is really pending.
+size_t pendingSends(HWND hwnd);
 
 bool snapshot(HWND topLevel, const std::string& pngPath);
 bool screenSnapshot(const std::string& pngPath);

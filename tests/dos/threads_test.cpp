@@ -4,6 +4,7 @@
 #include "dos/thread_registry.h"
 #include "dos_test_support.h"
 #include "pattern.h"
+#include "thread_wait.h"
 
 #include <atomic>
 #include <cstdio>
@@ -34,31 +35,8 @@ struct Unwound {
     ~Unwound() { done.set_value(); }
 };
 
-// Whether Linux thread tid is asleep in one of the system calls that the
-// platform's blocking waits use (poll, ppoll, futex).
-bool blockedInWait(pid_t tid) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/task/%d/syscall", static_cast<int>(tid));
-    FILE* f = std::fopen(path, "r");
-    if (f == nullptr)
-        return false;
-    long nr = -1;
-    int got = std::fscanf(f, "%ld", &nr);
-    std::fclose(f);
-    return got == 1 && (nr == SYS_poll || nr == SYS_ppoll || nr == SYS_futex);
-}
-
-// Waits (polling, within our patience) until the thread that published its
-// Linux id in tid is asleep in a wait.
 bool waitUntilBlocked(const std::atomic<pid_t>& tid) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-        pid_t t = tid.load();
-        if (t != 0 && blockedInWait(t))
-            return true;
-        ::usleep(1000);
-    }
-    return false;
+    return qvtest::waitUntilBlocked(tid, kPatience);
 }
 
 bool waitUntilEnded(TID tid) {

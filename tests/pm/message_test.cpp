@@ -3,6 +3,7 @@
 #include "pm_fixture.h"
 
 #include "base/thread_control.h"
+#include "testing.h"
 
 #include <atomic>
 #include <future>
@@ -31,6 +32,17 @@ MRESULT EXPENTRY ServerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     default:
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
+}
+
+// Waits until a message sent from another thread waits for hwnd's thread.
+bool waitForPendingSend(HWND hwnd) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (pm::testing::pendingSends(hwnd) == 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 // A second thread with its own queue and window; runs its loop until WM_QUIT.
@@ -135,7 +147,6 @@ TEST_F(MessageTest, SendToAWindowWhoseThreadEndedFailsCleanly) {
 }
 
 TEST_F(MessageTest, PendingSendFailsWhenTheReceiverDestroysItsQueue) {
-    std::promise<void> sendQueued;
     std::atomic<bool> release{false};
     Peer peer([&](HAB) {
         // Never serves: waits until told, then ends without a loop.
@@ -145,12 +156,12 @@ TEST_F(MessageTest, PendingSendFailsWhenTheReceiverDestroysItsQueue) {
     std::thread sender([&] {
         HAB hab = WinInitialize(0);
         HMQ hmq = WinCreateMsgQueue(hab, 0);
-        sendQueued.set_value();
         EXPECT_EQ(WinSendMsg(peer.hwnd, WM_ASK, MPFROMLONG(1), nullptr), nullptr);
         WinDestroyMsgQueue(hmq);
     });
-    sendQueued.get_future().get();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The send must be waiting when the queue goes, or this tests only a
+    // send to a window that no longer exists.
+    EXPECT_TRUE(waitForPendingSend(peer.hwnd));
     release = true;
     sender.join();
 }
@@ -176,7 +187,7 @@ TEST_F(MessageTest, KilledSenderLeavesNothingDangling) {
         unwound = true;
     });
     auto ctl = control.get_future().get();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(waitForPendingSend(peer.hwnd));
     ctl->kill();
     sender.join();
     EXPECT_TRUE(unwound);

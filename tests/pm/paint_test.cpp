@@ -3,6 +3,7 @@
 
 #include "core/window_system.h"
 #include "testing.h"
+#include "thread_wait.h"
 
 #include <atomic>
 #include <chrono>
@@ -175,10 +176,12 @@ TEST_F(PmTest, AChangeFromAnotherThreadWakesALoopWaitingForATimer) {
     // A change right after that paint, so the next one waits for its turn;
     // the other thread's change comes once that is done and the loop waits.
     WinInvalidateRect(w, nullptr, FALSE);
+    std::atomic<pid_t> loopThread{static_cast<pid_t>(::gettid())};
     std::promise<void> painted;
-    std::thread other([w, done = painted.get_future()] {
+    std::thread other([w, &loopThread, done = painted.get_future()] {
         done.wait();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Only once the loop sleeps, waiting for the timer.
+        EXPECT_TRUE(qvtest::waitUntilBlocked(loopThread, std::chrono::seconds(30)));
         WinInvalidateRect(w, nullptr, FALSE);
     });
     EXPECT_TRUE(paintArrives(hab, watchdog));

@@ -71,7 +71,7 @@ const BadScript kBadScripts[] = {
 class CompilerErrors : public testing::TestWithParam<BadScript> {};
 
 TEST_P(CompilerErrors, ReportFileLineAndMessage) {
-    rctest::ScratchDir dir;
+    qvtest::ScratchDir dir;
     dir.write("a.ico", "icon bytes");
     try {
         qrc::compileText(GetParam().script, "t.rc", dir.path());
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CompilerErrors, testing::ValuesIn(kBadScripts));
 
 // A value that a header cannot define is an error where it is used, naming both places.
 TEST(CompilerErrorsInHeaders, UnusableDefineIsReportedAtItsUse) {
-    rctest::ScratchDir dir;
+    qvtest::ScratchDir dir;
     dir.write("ids.h", "#ifndef IDS_H\n#define IDS_H\n#define TITLE \"Quorvex\"\n"
                        "#define IDM_BAD IDM_MISSING\n#endif\n");
     try {

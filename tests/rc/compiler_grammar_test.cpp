@@ -22,7 +22,7 @@ struct Compiled {
     ResourceBlob blob;
 };
 
-Compiled compile(const std::string& script, const rctest::ScratchDir& dir) {
+Compiled compile(const std::string& script, const qvtest::ScratchDir& dir) {
     Compiled c;
     c.bytes = qrc::compileText(script, "t.rc", dir.path()).binary();
     c.blob = ResourceBlob::open(c.bytes).value();
@@ -34,7 +34,7 @@ std::uint32_t classOf(PCSZ windowClass) {
 }
 
 TEST(CompilerGrammar, HeadersDefinesExpressionsAndComments) {
-    rctest::ScratchDir dir;
+    qvtest::ScratchDir dir;
     dir.write("ids.h", "/* ids */\n#ifndef IDS_H\n#define IDS_H\n"
                        "#define IDM_A 5 // first\n"
                        "#define IDM_B (IDM_A + 2)\n"
@@ -63,7 +63,7 @@ TEST(CompilerGrammar, HeadersDefinesExpressionsAndComments) {
 }
 
 TEST(CompilerGrammar, StringsKeepTheirBytes) {
-    rctest::ScratchDir dir;
+    qvtest::ScratchDir dir;
     // "\x84" is a-umlaut in code page 850; it is stored, not converted.
     auto c = compile("MENU 1\nBEGIN\n"
                      "  MENUITEM \"E~xit\\tAlt+F4\", 1\n"
@@ -79,7 +79,7 @@ TEST(CompilerGrammar, StringsKeepTheirBytes) {
 }
 
 TEST(CompilerGrammar, MenuItemsDefaultsSeparatorsAndSubmenus) {
-    rctest::ScratchDir dir;
+    qvtest::ScratchDir dir;
     auto c = compile("MENU 1 LOADONCALL MOVEABLE\nBEGIN\n"
                      "  SUBMENU \"~File\", -1\n"
                      "  BEGIN\n"
@@ -110,7 +110,7 @@ TEST(CompilerGrammar, MenuItemsDefaultsSeparatorsAndSubmenus) {
 }
 
 TEST(CompilerGrammar, AcceleratorKeysAndOptions) {
-    rctest::ScratchDir dir;
+    qvtest::ScratchDir dir;
     auto c = compile("ACCELTABLE 2 437\nBEGIN\n"
                      "  VK_F4, 6, VIRTUALKEY, ALT\n"
                      "  \"a\", 7\n"
@@ -136,7 +136,7 @@ TEST(CompilerGrammar, AcceleratorKeysAndOptions) {
 }
 
 TEST(CompilerGrammar, DialogStatementsAndShorthands) {
-    rctest::ScratchDir dir;
+    qvtest::ScratchDir dir;
     auto c = compile("CODEPAGE 437\n"
                      "DLGTEMPLATE 5\nBEGIN\n"
                      "  DIALOG \"Find\", 5, 10, 20, 150, 60\n"
@@ -196,7 +196,7 @@ TEST(CompilerGrammar, DialogStatementsAndShorthands) {
 }
 
 TEST(CompilerGrammar, FileResourcesAreStoredAsTheyAre) {
-    rctest::ScratchDir dir;
+    qvtest::ScratchDir dir;
     dir.write("p.ico", std::string("\0\1\2CI", 5));
     dir.write("b.bmp", "BM...");
     auto c = compile("POINTER 1 p.ico\nICON 2 \"p.ico\"\nBITMAP 1 b.bmp\n", dir);

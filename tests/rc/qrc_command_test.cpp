@@ -35,7 +35,7 @@ std::string readAll(const std::filesystem::path& p) {
 }
 
 TEST(QrcCommand, WritesTheResourceFileAndTheCppSource) {
-    rctest::ScratchDir dir;
+    qvtest::ScratchDir dir;
     auto script = dir.write("ok.rc", "MENU 1\nBEGIN\n  MENUITEM \"~Go\", 5\nEND\n");
     auto res = dir.path() / "ok.res";
     auto cpp = dir.path() / "ok.cpp";
@@ -55,7 +55,7 @@ TEST(QrcCommand, WritesTheResourceFileAndTheCppSource) {
 }
 
 TEST(QrcCommand, FaultInTheScriptIsReportedWithStatusOneAndNoOutputFile) {
-    rctest::ScratchDir dir;
+    qvtest::ScratchDir dir;
     auto script = dir.write("bad.rc", "MENU 1\nBEGIN\n  MENUITEM \"~Go\", IDM_GO\nEND\n");
     auto res = dir.path() / "bad.res";
     QrcRun run = qrc(script.string() + " -o " + res.string());
@@ -65,7 +65,7 @@ TEST(QrcCommand, FaultInTheScriptIsReportedWithStatusOneAndNoOutputFile) {
 }
 
 TEST(QrcCommand, BadCommandLinesAreRefused) {
-    rctest::ScratchDir dir;
+    qvtest::ScratchDir dir;
     auto script = dir.write("ok.rc", "");
     for (std::string args : {std::string(""), script.string(), script.string() + " --bogus x"}) {
         QrcRun run = qrc(args);

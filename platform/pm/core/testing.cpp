@@ -175,3 +175,21 @@ bool screenSnapshot(const std::string& pngPath) {
 }
 
 } // namespace pm::testing
+
+namespace pm::testing {
+
+size_t pendingSends(HWND hwnd) {
+    WindowSystem& ws = WindowSystem::get();
+    std::shared_ptr<ThreadState> owner;
+    {
+        std::lock_guard<std::mutex> g(ws.lock);
+        Window* w = ws.find(hwnd);
+        if (!w)
+            return 0;
+        owner = w->thread;
+    }
+    std::lock_guard<std::mutex> g(owner->m);
+    return owner->inbox.size();
+}
+
+} // namespace pm::testing

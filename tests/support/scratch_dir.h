@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-namespace rctest {
+namespace qvtest {
 
 class ScratchDir {
 public:
     ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qrc-test-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "qv-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
     ~ScratchDir() {
@@ -35,4 +35,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace rctest
+} // namespace qvtest

@@ -1,0 +1,65 @@
+#include "fault_injection.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+
+namespace base {
+
+namespace {
+
+struct Rule {
+    long nth = 0; // 0: every call
+    long calls = 0;
+};
+
+using Rules = std::map<std::string, Rule>;
+
+std::mutex lock;
+
+bool hooksArmed() {
+    const char* armed = std::getenv("QV_TEST_HOOKS");
+    return armed != nullptr && std::strcmp(armed, "1") == 0;
+}
+
+Rules parseRules(const char* variable) {
+    Rules rules;
+    const char* env = std::getenv(variable);
+    if (env == nullptr || !hooksArmed())
+        return rules;
+    std::stringstream in(env);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        Rule rule;
+        auto colon = item.find(':');
+        if (colon != std::string::npos) {
+            rule.nth = std::atol(item.c_str() + colon + 1);
+            item.resize(colon);
+        }
+        rules[item] = rule;
+    }
+    return rules;
+}
+
+} // namespace
+
+bool injectedFailure(const char* variable, const char* name) {
+    std::lock_guard<std::mutex> g(lock);
+    // Read once per variable; never destroyed, as calls may come during exit.
+    static auto& byVariable = *new std::map<std::string, Rules>();
+    auto found = byVariable.find(variable);
+    if (found == byVariable.end())
+        found = byVariable.emplace(variable, parseRules(variable)).first;
+    Rules& rules = found->second;
+    auto it = rules.find(name);
+    if (it == rules.end())
+        return false;
+    Rule& rule = it->second;
+    ++rule.calls;
+    return rule.nth == 0 || rule.calls == rule.nth;
+}
+
+} // namespace base

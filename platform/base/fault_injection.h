@@ -1,0 +1,13 @@
+// Failure injection for testing whole programs. A variable such as DOS_FAIL
+// or PM_FAIL names calls that should fail, e.g. "DosCreateEventSem" (every
+// call) or "_beginthread:2" (the second call only), several separated by
+// commas. The hooks act only when QV_TEST_HOOKS=1 is set as well, so that a
+// variable left in a user's environment never breaks the program.
+#pragma once
+
+namespace base {
+
+// True when this call of `name` is to fail under the rules of `variable`.
+bool injectedFailure(const char* variable, const char* name);
+
+} // namespace base
