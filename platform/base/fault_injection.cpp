@@ -28,7 +28,7 @@ bool hooksArmed() {
 Rules parseRules(const char* variable) {
     Rules rules;
     const char* env = std::getenv(variable);
-    if (env == nullptr || !hooksArmed())
+    if (env == nullptr)
         return rules;
     std::stringstream in(env);
     std::string item;
@@ -47,6 +47,11 @@ Rules parseRules(const char* variable) {
 } // namespace
 
 bool injectedFailure(const char* variable, const char* name) {
+    // Unarmed, as every real run is, a call costs no lock: reads and window
+    // creation ask on every call.
+    static const bool armed = hooksArmed();
+    if (!armed)
+        return false;
     std::lock_guard<std::mutex> g(lock);
     // Read once per variable; never destroyed, as calls may come during exit.
     static auto& byVariable = *new std::map<std::string, Rules>();

@@ -1,15 +1,15 @@
 // Event semaphores, private to the process. Named semaphores are not
 // offered: nothing outside the process could open them.
+#include "base/fault_injection.h"
 #include "doscalls.h"
 #include "event_sem_table.h"
-#include "fault_injection.h"
 
 APIRET DosCreateEventSem(PCSZ pszName, PHEV phev, ULONG flAttr, BOOL32 fState) {
     if (phev == nullptr || (flAttr & ~static_cast<ULONG>(DC_SEM_SHARED)) != 0)
         return ERROR_INVALID_PARAMETER;
     if (pszName != nullptr)
         return ERROR_INVALID_NAME;
-    if (dos::injectedFailure("DosCreateEventSem"))
+    if (base::injectedFailure("DOS_FAIL", "DosCreateEventSem"))
         return ERROR_TOO_MANY_HANDLES;
     return dos::EventSemTable::instance().create(fState != FALSE, phev);
 }

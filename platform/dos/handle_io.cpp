@@ -9,6 +9,7 @@
 
 #include "killable_poll.h"
 
+#include "base/fault_injection.h"
 #include "base/thread_control.h"
 
 #include <algorithm>
@@ -73,6 +74,10 @@ bool usableOrEbadf(int fd) {
 namespace crt {
 
 int read(HFILE handle, void* buffer, unsigned int count) {
+    if (base::injectedFailure("DOS_FAIL", "read")) {
+        errno = EIO;
+        return -1;
+    }
     const int fd = static_cast<int>(handle);
     if (count == 0 || fd < 0)
         return usableOrEbadf(fd) ? 0 : -1;

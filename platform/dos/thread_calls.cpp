@@ -6,9 +6,9 @@
 // base::ThreadKilled up to its start, releasing what it holds on the way.
 // DosKillThread refuses the calling thread itself (ERROR_INVALID_THREADID):
 // a thread ends itself with _endthread.
+#include "base/fault_injection.h"
 #include "crt.h"
 #include "doscalls.h"
-#include "fault_injection.h"
 #include "thread_registry.h"
 
 #include <algorithm>
@@ -80,7 +80,7 @@ int _beginthread(void (*start)(void*), void* /*stack*/, unsigned int stackSize, 
         errno = EINVAL;
         return -1;
     }
-    if (dos::injectedFailure("_beginthread")) {
+    if (base::injectedFailure("DOS_FAIL", "_beginthread")) {
         errno = EAGAIN;
         return -1;
     }

@@ -105,10 +105,12 @@ void OutputPumpThread(void* pArg) {
             DosSleep(1);
         cb = read(hpipe, achChunk, CHUNK_SIZE);
         if (cb <= 0) {
+            /* The send below may change errno: keep the read's own. */
+            int iReadError = errno;
             /* Whatever was read is in the pane before anything else happens. */
             WinSendMsg(hwndPane, WM_APPENDOUTPUT, 0, 0);
             if (cb < 0)
-                WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, strerror(errno), "Error!", 0,
+                WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, strerror(iReadError), "Error!", 0,
                               MB_OK | MB_ICONHAND);
             /* cb == 0: the write end has gone, nothing more can come. */
             return;

@@ -47,9 +47,12 @@ BOOL CreateChildren(HWND hwnd) {
                                  WS_VISIBLE | WS_PARENTCLIP | MLS_READONLY | MLS_HSCROLL |
                                      MLS_VSCROLL | MLS_BORDER,
                                  0, 0, 10, 10, hwnd, HWND_TOP, 1, NULL, NULL);
+    /* The pane takes the pump's output whenever it exists, with or without
+       an entry field. */
+    if (hwndOutput != NULLHANDLE)
+        pfnOutputProc = WinSubclassWindow(hwndOutput, OutputPaneProc);
     if (hwndEntry == NULLHANDLE || hwndOutput == NULLHANDLE)
         return FALSE;
-    pfnOutputProc = WinSubclassWindow(hwndOutput, OutputPaneProc);
     WinSendMsg(hwndEntry, EM_SETTEXTLIMIT, MPFROMSHORT(300), 0);
     return TRUE;
 }

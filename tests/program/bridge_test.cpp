@@ -1,6 +1,7 @@
 // Pieces of the program tested in-process: the source command's bytes, the
 // quoting that keeps file names literal, and the layout of the children.
 #include "quorvex.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,8 @@ TEST(SourceCommand, TooLongPathsAreRefusedNotCut) {
 TEST(SourceCommand, TclReadsTheQuotedWordBackUnchanged) {
     const char* names[] = {"plain", "a b",   "[exec echo PWNED]", "$env(HOME)", "{",    "}",
                            "a;b",   "\"q\"", "back\\slash",       "x\ny",       "#hash"};
-    std::string script = "/tmp/qv-quote-test.tcl";
+    qvtest::ScratchDir scratch;
+    std::string script = (scratch.path() / "quote-test.tcl").string();
     std::ofstream out(script);
     for (const char* n : names) {
         char word[512];

@@ -41,6 +41,14 @@ std::string makeTempDir() {
     return d ? std::string(d) : std::string();
 }
 
+std::string describeStatus(int status) {
+    if (WIFEXITED(status))
+        return "status " + std::to_string(static_cast<signed char>(WEXITSTATUS(status)));
+    if (WIFSIGNALED(status))
+        return std::string("signal ") + strsignal(WTERMSIG(status));
+    return "unknown end";
+}
+
 bool readExact(int fd, char* buf, size_t n) {
     size_t off = 0;
     while (off < n) {
@@ -82,6 +90,8 @@ Program::Program(std::optional<std::string> interpreterScript, std::vector<std::
     if (std::find(extraEnv.begin(), extraEnv.end(), "PM_DRIVER=sdl") == extraEnv.end())
         env.push_back("PM_DRIVER=headless");
     env.push_back("PM_CONTROL_SOCKET=" + dir_ + "/control.sock");
+    // Lets DOS_FAIL and PM_FAIL act on this program.
+    env.push_back("QV_TEST_HOOKS=1");
     for (auto& e : extraEnv) {
         std::string name = e.substr(0, e.find('=') + 1);
         env.erase(std::remove_if(env.begin(), env.end(),
@@ -183,9 +193,21 @@ std::optional<std::string> Program::command(const std::string& line) {
 
 std::string Program::must(const std::string& line) {
     auto r = command(line);
-    if (!r)
-        throw std::runtime_error("command failed: " + line);
-    return *r;
+    if (r)
+        return *r;
+    if (!exited_ && ::waitpid(pid_, &status_, WNOHANG) == pid_)
+        exited_ = true;
+    if (exited_)
+        throw std::runtime_error("command failed: " + line +
+                                 " (the program had ended: " + describeStatus(status_) + ")");
+    throw std::runtime_error("command failed: " + line);
+}
+
+void Program::mayEnd(const std::string& line) {
+    // The program may end before its answer is written; that is no failure
+    // when it has in fact ended.
+    if (!command(line) && !waitExit().has_value())
+        throw std::runtime_error("command failed and the program did not end: " + line);
 }
 
 static std::vector<WindowInfo> parseWindows(const std::string& s) {
@@ -271,21 +293,38 @@ std::string Program::windowTexts(unsigned long hwnd) {
     return all;
 }
 
+bool Program::holdsFocus(unsigned long topLevel) {
+    auto focus = command("focus");
+    if (!focus)
+        return false;
+    if (*focus == std::to_string(topLevel))
+        return true;
+    bool inside = false;
+    std::function<void(unsigned long)> walk = [&](unsigned long h) {
+        for (auto& c : children(h)) {
+            inside = inside || std::to_string(c.hwnd) == *focus;
+            walk(c.hwnd);
+        }
+    };
+    walk(topLevel);
+    return inside;
+}
+
+unsigned long Program::findBox(const std::string& text, bool withFocus) {
+    for (auto& w : windows()) {
+        if (w.cls == "#1" && w.text == "Quorvex/2 1.0")
+            continue;
+        if (w.visible() && windowTexts(w.hwnd).find(text) != std::string::npos &&
+            (!withFocus || holdsFocus(w.hwnd)))
+            return w.hwnd;
+    }
+    return 0;
+}
+
 unsigned long Program::waitForBox(const std::string& text, int timeoutMs) {
     unsigned long found = 0;
-    waitUntil(
-        [&] {
-            for (auto& w : windows()) {
-                if (w.cls == "#1" && w.text == "Quorvex/2 1.0")
-                    continue;
-                if (w.visible() && windowTexts(w.hwnd).find(text) != std::string::npos) {
-                    found = w.hwnd;
-                    return true;
-                }
-            }
-            return false;
-        },
-        timeoutMs);
+    // A box is ready for keys once it holds the focus, not when it shows.
+    waitUntil([&] { return (found = findBox(text, true)) != 0; }, timeoutMs);
     return found;
 }
 

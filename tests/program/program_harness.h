@@ -42,6 +42,10 @@ public:
     // One command; the answer, or nullopt for an error reply.
     std::optional<std::string> command(const std::string& line);
     std::string must(const std::string& line); // throws on an error reply
+    // A command (such as the key that closes the last box) after which the
+    // program may end before it answers; throws only if it fails and the
+    // program goes on.
+    void mayEnd(const std::string& line);
 
     std::vector<WindowInfo> windows();
     std::vector<WindowInfo> children(unsigned long hwnd);
@@ -57,7 +61,11 @@ public:
     // Types a line into the entry field and presses and releases Enter.
     void submit(const std::string& line);
 
-    // A message box whose text contains `text`, once it shows (0 if none).
+    // A shown box (a top-level window other than the frame) whose texts
+    // contain `text`, if need be only one that holds the focus; 0 if none.
+    unsigned long findBox(const std::string& text, bool withFocus);
+    // A message box whose text contains `text`, once it shows and holds the
+    // focus (0 if none).
     unsigned long waitForBox(const std::string& text, int timeoutMs = 20000);
     // All the texts inside a top-level window, joined by newlines.
     std::string windowTexts(unsigned long hwnd);
@@ -73,6 +81,7 @@ public:
 
 private:
     bool connect();
+    bool holdsFocus(unsigned long topLevel);
 
     std::string dir_;
     pid_t pid_ = -1;

@@ -1,5 +1,6 @@
 // The whole program, headless, with a stand-in or the real interpreter.
 #include "program_harness.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -58,11 +59,18 @@ TEST(ProgramSubmit, EnterReleasedWithThePaneFocusedSubmitsTheField) {
     p.must("click " + std::to_string(p.pane()) + " 20 20");
     ASSERT_TRUE(p.waitUntil([&] { return p.must("focus") == std::to_string(p.pane()); }));
     p.must("key kpenter down");
-    // Pressing alone does nothing.
-    usleep(200 * 1000);
-    EXPECT_EQ(p.readFile("received.bin"), "");
+    // Pressing alone does nothing: input is taken in order, so once a later
+    // key has reached the field the press has been handled, and had it sent
+    // the line the field would have been emptied.
+    p.must("click " + std::to_string(p.entry()) + " 5 5");
+    p.must("key end tap");
+    p.must("type X");
+    ASSERT_TRUE(p.waitUntil([&] { return p.text(p.entry()).find('X') != std::string::npos; }));
+    EXPECT_EQ(p.text(p.entry()), "expr 1X");
+    p.must("click " + std::to_string(p.pane()) + " 20 20");
+    ASSERT_TRUE(p.waitUntil([&] { return p.must("focus") == std::to_string(p.pane()); }));
     p.must("key kpenter up");
-    expectReceived(p, "expr 1\r\n");
+    expectReceived(p, "expr 1X\r\n");
 }
 
 TEST(ProgramOutput, BytesReachThePaneUnchangedInOrderWithoutNuls) {
@@ -71,9 +79,11 @@ TEST(ProgramOutput, BytesReachThePaneUnchangedInOrderWithoutNuls) {
     std::string big;
     for (int i = 0; big.size() < 2600; ++i)
         big += "line " + std::to_string(i) + "\n";
-    std::ofstream("/tmp/qv-big-output.txt", std::ios::binary) << big;
+    qvtest::ScratchDir scratch;
+    auto bigFile = scratch.write("big-output.txt", big);
     std::string script = "#!/bin/sh\nprintf 'one\\r\\ntwo\\r\\n\\032three\\000four\\n'\n"
-                         "cat /tmp/qv-big-output.txt\nprintf 'END\\n'\nexec cat > /dev/null\n";
+                         "cat '" +
+                         bigFile.string() + "'\nprintf 'END\\n'\nexec cat > /dev/null\n";
     Program p(script);
     ASSERT_NE(p.frame(), 0u);
     ASSERT_TRUE(p.waitForPane("END\n"));
@@ -202,7 +212,7 @@ TEST(ProgramClose, NoKeepsRunningAndYesEndsWithStatusOneAndNoInterpreter) {
 
     p.must("key f4 tap alt");
     ASSERT_NE(p.waitForBox("Really want to close Quorvex ?"), 0u);
-    p.must("key y tap");
+    p.mayEnd("key y tap");
     EXPECT_EQ(p.waitExit(), 1);
     EXPECT_TRUE(p.waitUntil([&] { return !processAlive(interp); }));
 }
@@ -211,7 +221,7 @@ TEST(ProgramEnd, AMissingInterpreterIsReportedOnceAndEndsTheProgram) {
     Program p(std::nullopt, {}, {"PATH=/nonexistent"});
     unsigned long box = p.waitForBox("Tcl interpreter exited");
     ASSERT_NE(box, 0u);
-    p.must("key enter tap");
+    p.mayEnd("key enter tap");
     EXPECT_EQ(p.waitExit(), 1);
 }
 
@@ -221,7 +231,7 @@ TEST(ProgramEnd, AnInterpreterKilledFromOutsideIsReported) {
     pid_t interp = readPid(p, "interp.pid");
     ::kill(interp, SIGKILL);
     ASSERT_NE(p.waitForBox("Tcl interpreter exited"), 0u);
-    p.must("key enter tap");
+    p.mayEnd("key enter tap");
     EXPECT_EQ(p.waitExit(), 1);
 }
 
@@ -243,7 +253,7 @@ TEST(ProgramEnd, ABackgroundGrandchildEndsWithTheWindow) {
     ASSERT_TRUE(processAlive(sleeper));
     p.must("key f4 tap alt");
     ASSERT_NE(p.waitForBox("Really want"), 0u);
-    p.must("key y tap");
+    p.mayEnd("key y tap");
     EXPECT_EQ(p.waitExit(), 1);
     EXPECT_TRUE(p.waitUntil([&] { return !processAlive(sleeper); }));
 }
@@ -259,9 +269,20 @@ class ProgramStartFailure : public ::testing::TestWithParam<StartFailure> {};
 
 TEST_P(ProgramStartFailure, EndsWithStatusMinusThreeAfterItsBox) {
     Program p(kRecorder, {}, {std::string("DOS_FAIL=") + GetParam().fault});
-    unsigned long box = p.waitForBox("Interpreter creation error...");
-    ASSERT_NE(box, 0u);
-    p.must("key enter tap");
+    ASSERT_TRUE(p.waitUntil([&] { return p.findBox("Interpreter creation error...", false); }));
+    // An interpreter that was launched and then had to be killed is also
+    // reported as ended, in a box that may come before or after: each box
+    // that holds the focus is answered until the program ends.
+    for (int presses = 0; presses < 3; ++presses) {
+        bool ended = false;
+        ASSERT_TRUE(p.waitUntil([&] {
+            ended = p.waitExit(0).has_value();
+            return ended || p.findBox("nterpreter", true) != 0;
+        }));
+        if (ended)
+            break;
+        p.mayEnd("key enter tap");
+    }
     EXPECT_EQ(p.waitExit(), -3);
 }
 

@@ -1,6 +1,8 @@
 // Window classes, creation and destruction, relations and window words.
 #include "core/window_system.h"
 
+#include "base/fault_injection.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -145,6 +147,11 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     WindowSystem& ws = WindowSystem::get();
     if (hwndParent == HWND_DESKTOP && !ws.driver()) {
         setLastError(PMERR_NO_DISPLAY);
+        return NULLHANDLE;
+    }
+    // e.g. PM_FAIL=WinCreateWindow#6: no entry field can be made.
+    if (base::injectedFailure("PM_FAIL", ("WinCreateWindow" + classKey(pszClass)).c_str())) {
+        setLastError(PMERR_PARAMETER_OUT_OF_RANGE);
         return NULLHANDLE;
     }
     HWND hwnd;

@@ -1,5 +1,6 @@
 #include "dialogs/manager/dialog_loader.h"
 
+#include "base/fault_injection.h"
 #include "core/window_system.h"
 #include "dialogs/manager/dialog_navigation.h"
 #include "dialogs/manager/dialog_placement.h"
@@ -75,7 +76,7 @@ HWND createDialogFromTemplate(HWND parent, HWND owner, PFNWP dlgProc,
 HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULONG idDlg,
                 PVOID pCreateParams) {
     // Every resource lives in the program itself, whatever module is named.
-    if (idDlg > 0xFFFF)
+    if (idDlg > 0xFFFF || base::injectedFailure("PM_FAIL", "WinLoadDlg"))
         return NULLHANDLE;
     auto tpl = pm::resources::loadDialog(static_cast<std::uint16_t>(idDlg));
     if (!tpl) {
