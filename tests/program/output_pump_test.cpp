@@ -1,0 +1,93 @@
+// The output pump and the pane's append, in one process: output the pump has
+// read goes in before a typed line's echo, and a selection in the pane is
+// never replaced by arriving output.
+#include "quorvex.h"
+#include "testing.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+MRESULT EXPENTRY PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+class OutputPump : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hab = WinInitialize(0);
+        hmq = WinCreateMsgQueue(hab, 0);
+        WinRegisterClass(hab, "Plain", PlainProc, 0, 0);
+        top = WinCreateWindow(HWND_DESKTOP, "Plain", "", 0, 0, 0, 640, 480, NULLHANDLE, HWND_TOP, 1,
+                              nullptr, nullptr);
+        ASSERT_TRUE(CreateChildren(top));
+        ASSERT_EQ(DosCreatePipe(&pipeRead, &pipeWrite, 4096), NO_ERROR);
+        SESSIONPARMS parms{};
+        ASSERT_EQ(DosCreateEventSem(nullptr, &parms.hevStarted, 0, FALSE), NO_ERROR);
+        parms.hwndTarget = hwndOutput;
+        parms.ulData = pipeRead;
+        pump = crt::_beginthread(OutputPumpThread, nullptr, 8192, &parms);
+        ASSERT_NE(pump, -1);
+        DosWaitEventSem(parms.hevStarted, SEM_INDEFINITE_WAIT);
+        DosCloseEventSem(parms.hevStarted);
+    }
+    void TearDown() override {
+        if (pump != -1)
+            DosKillThread(static_cast<TID>(pump));
+        WinDestroyWindow(top);
+        WinDestroyMsgQueue(hmq);
+        WinTerminate(hab);
+    }
+
+    // Writes to the output pipe and waits until the pump has read it and
+    // asked the pane to take it; the pane's thread (this one) has not yet.
+    bool outputWaiting(const std::string& bytes) {
+        if (::write(static_cast<int>(pipeWrite), bytes.data(), bytes.size()) !=
+            static_cast<ssize_t>(bytes.size()))
+            return false;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        QMSG q;
+        while (!WinPeekMsg(hab, &q, hwndOutput, WM_APPENDOUTPUT, WM_APPENDOUTPUT, PM_NOREMOVE)) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    static std::string paneText() {
+        LONG n = WinQueryWindowTextLength(hwndOutput);
+        std::string text(static_cast<size_t>(n) + 1, '\0');
+        text.resize(static_cast<size_t>(WinQueryWindowText(hwndOutput, n + 1, text.data())));
+        return text;
+    }
+
+    HAB hab = NULLHANDLE;
+    HMQ hmq = NULLHANDLE;
+    HWND top = NULLHANDLE;
+    HFILE pipeRead = 0, pipeWrite = 0;
+    int pump = -1;
+};
+
+TEST_F(OutputPump, OutputReadBeforeAnEchoStandsAboveIt) {
+    ASSERT_TRUE(outputWaiting("answer\n% "));
+    AppendToPane(hwndOutput, "typed\r\n");
+    pm::testing::pump();
+    EXPECT_EQ(paneText(), "answer\n% typed\r\n");
+}
+
+TEST_F(OutputPump, ASelectionInThePaneIsNotReplacedByArrivingOutput) {
+    AppendToPane(hwndOutput, "keep this\r\n");
+    // The user selects "keep" while output is on its way.
+    WinSendMsg(hwndOutput, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(4));
+    ASSERT_TRUE(outputWaiting("more\n"));
+    pm::testing::pump();
+    EXPECT_EQ(paneText(), "keep this\r\nmore\n");
+}
+
+} // namespace
