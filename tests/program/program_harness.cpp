@@ -131,7 +131,7 @@ Program::~Program() {
 }
 
 bool Program::connect() {
-    std::string path = dir_ + "/control.sock";
+    std::string path = socketPath();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
         int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -166,7 +166,8 @@ std::optional<std::string> Program::command(const std::string& line) {
         });
     }
     std::string out = line + "\n";
-    if (::write(sock_, out.data(), out.size()) != static_cast<ssize_t>(out.size()))
+    // A program that has died fails the command rather than the whole test.
+    if (::send(sock_, out.data(), out.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(out.size()))
         return std::nullopt;
     std::string header;
     char c;

@@ -35,11 +35,14 @@ public:
     Program& operator=(const Program&) = delete;
 
     const std::string& dir() const { return dir_; }
+    // Where the program serves its remote control.
+    std::string socketPath() const { return dir_ + "/control.sock"; }
     pid_t pid() const { return pid_; }
     // When the process was started, after its folder was made ready.
     std::chrono::steady_clock::time_point spawned() const { return spawned_; }
 
-    // One command; the answer, or nullopt for an error reply.
+    // One command; the answer, or nullopt for an error reply (or a program
+    // that is no longer there).
     std::optional<std::string> command(const std::string& line);
     std::string must(const std::string& line); // throws on an error reply
 

@@ -1,21 +1,159 @@
-// The remote-control socket answers only the user who started the program.
+// The remote-control socket: who may use it and clients that misbehave.
 #include "program_harness.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <poll.h>
+#include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
 const char* kSilent = "#!/bin/sh\nexec cat > /dev/null\n";
+
+// How long any one exchange may take before the test gives up on it.
+constexpr std::chrono::seconds kPatience{60};
+
+// A connection of the test's own to the control socket; every wait on it
+// ends by a deadline.
+class Client {
+public:
+    explicit Client(const std::string& path) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~Client() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    bool connected() const { return fd_ >= 0; }
+    const std::string& received() const { return received_; }
+
+    // Sends all of data; false once the program no longer takes it.
+    bool send(const std::string& data, Clock::time_point deadline) {
+        size_t off = 0;
+        while (off < data.size()) {
+            if (!wait(POLLOUT, deadline))
+                return false;
+            ssize_t n =
+                ::send(fd_, data.data() + off, data.size() - off, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return false;
+            off += n > 0 ? static_cast<size_t>(n) : 0;
+        }
+        return true;
+    }
+
+    // The next line without its newline; nullopt if the connection ends or
+    // the deadline passes first.
+    std::optional<std::string> readLine(Clock::time_point deadline) {
+        for (;;) {
+            size_t nl = received_.find('\n', taken_);
+            if (nl != std::string::npos) {
+                std::string line = received_.substr(taken_, nl - taken_);
+                taken_ = nl + 1;
+                return line;
+            }
+            if (!wait(POLLIN, deadline))
+                return std::nullopt;
+            char buf[4096];
+            ssize_t n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
+                return std::nullopt;
+            if (n > 0)
+                received_.append(buf, static_cast<size_t>(n));
+        }
+    }
+
+    // Reads no more: the program's answer can no longer be delivered.
+    void stopReading() { ::shutdown(fd_, SHUT_RD); }
+
+    // Whether the program lets go of the connection (closes it or dies)
+    // before the deadline.
+    bool waitHangUp(Clock::time_point deadline) {
+        pollfd p{fd_, 0, 0};
+        for (;;) {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() < 0)
+                return false;
+            if (::poll(&p, 1, static_cast<int>(left.count())) > 0 && (p.revents & POLLHUP))
+                return true;
+        }
+    }
+
+private:
+    // Whether the connection is ready for `events` (or has ended) in time.
+    bool wait(short events, Clock::time_point deadline) {
+        pollfd p{fd_, events, 0};
+        for (;;) {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() < 0)
+                return false;
+            int r = ::poll(&p, 1, static_cast<int>(left.count()));
+            if (r > 0)
+                return true;
+            if (r < 0 && errno != EINTR)
+                return false;
+        }
+    }
+
+    int fd_ = -1;
+    std::string received_;
+    size_t taken_ = 0;
+};
+
+// The header of the answer to `line` on a connection of its own, or what
+// happened instead.
+std::string askAnew(const std::string& path, const std::string& line) {
+    Client c(path);
+    if (!c.connected())
+        return "cannot connect";
+    auto deadline = Clock::now() + kPatience;
+    if (!c.send(line + "\n", deadline))
+        return "the question could not be sent";
+    return c.readLine(deadline).value_or("no answer; received: " + c.received());
+}
+
+// How the process has ended, without collecting it; empty while it runs.
+std::string ending(pid_t pid) {
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+        info.si_pid == 0)
+        return "";
+    if (info.si_code == CLD_EXITED)
+        return "exited with status " + std::to_string(info.si_status);
+    return std::string("killed by ") + ::strsignal(info.si_status);
+}
 
 // In a child running as `uid`: connects, asks for the windows and returns
 // what came back: 0 the connection was closed unanswered, 1 an answer, 2
@@ -55,12 +193,46 @@ TEST(RemoteControl, AnotherUserWhoReachesTheSocketGetsNoAnswer) {
     qvtest::Program p(kSilent);
     ASSERT_NE(p.frame(), 0u);
     // Open the way to the socket as a careless umask or folder would.
-    std::string path = p.dir() + "/control.sock";
+    std::string path = p.socketPath();
     ASSERT_EQ(::chmod(p.dir().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
     EXPECT_EQ(askAs(65534, path), 0);
     // The owner is still served.
     EXPECT_NE(p.frame(), 0u);
+}
+
+TEST(RemoteControl, AClientThatLeavesBeforeItsAnswerHarmsNoOne) {
+    // About 10 MB in the pane: far more than a socket holds, so the answer is
+    // still being written when the client goes.
+    qvtest::Program p("#!/bin/sh\nyes 'line of output to fill the pane' | head -c 10000000\n"
+                      "echo END\nexec cat > /dev/null\n");
+    // The frame shows before its children are made.
+    unsigned long pane = 0;
+    ASSERT_TRUE(p.waitUntil([&] { return (pane = p.pane()) != 0; }));
+    std::string tail;
+    ASSERT_TRUE(p.waitUntil(
+        [&] {
+            tail = p.command("tail " + std::to_string(pane) + " 4").value_or("");
+            return tail == "END\n";
+        },
+        60000))
+        << "the pane ends in: " << tail;
+    {
+        Client c(p.socketPath());
+        ASSERT_TRUE(c.connected());
+        ASSERT_TRUE(c.send("text " + std::to_string(pane) + "\n", Clock::now() + kPatience));
+        // Shut for reading rather than closed, so that the test can see when
+        // the program lets go of the connection.
+        c.stopReading();
+        ASSERT_TRUE(c.waitHangUp(Clock::now() + kPatience))
+            << "the program neither wrote its answer nor let go";
+    }
+    if (!p.command("focus")) {
+        std::string how;
+        p.waitUntil([&] { return !(how = ending(p.pid())).empty(); });
+        FAIL() << "the program stopped serving: " << (how.empty() ? "it still runs" : how);
+    }
+    EXPECT_EQ(askAnew(p.socketPath(), "focus").substr(0, 3), "ok ");
 }
 
 } // namespace

@@ -18,9 +18,11 @@
 #include "core/window_system.h"
 #include "testing.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -207,6 +209,32 @@ std::string execute(const std::string& line, bool& ok) {
     return "unknown command";
 }
 
+// Writes all of data; false once the client is gone. A client may leave
+// before its answer is out, which must not end the program with SIGPIPE.
+bool sendAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+std::string reply(const std::string& line) {
+    bool ok;
+    std::string answer;
+    try {
+        answer = execute(line, ok);
+    } catch (const std::exception& e) {
+        ok = false;
+        answer = e.what();
+    }
+    return ok ? "ok " + std::to_string(answer.size()) + "\n" + answer : "err " + answer + "\n";
+}
+
 void serveClient(int fd) {
     std::string pending;
     char buf[4096];
@@ -219,23 +247,8 @@ void serveClient(int fd) {
         while ((nl = pending.find('\n')) != std::string::npos) {
             std::string line = pending.substr(0, nl);
             pending.erase(0, nl + 1);
-            bool ok;
-            std::string answer;
-            try {
-                answer = execute(line, ok);
-            } catch (const std::exception& e) {
-                ok = false;
-                answer = e.what();
-            }
-            std::string reply =
-                ok ? "ok " + std::to_string(answer.size()) + "\n" + answer : "err " + answer + "\n";
-            size_t off = 0;
-            while (off < reply.size()) {
-                ssize_t w = ::write(fd, reply.data() + off, reply.size() - off);
-                if (w <= 0)
-                    return;
-                off += static_cast<size_t>(w);
-            }
+            if (!sendAll(fd, reply(line)))
+                return;
         }
     }
 }
