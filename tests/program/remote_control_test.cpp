@@ -30,6 +30,9 @@ using Clock = std::chrono::steady_clock;
 
 const char* kSilent = "#!/bin/sh\nexec cat > /dev/null\n";
 
+// The longest command line the program takes (16 MiB).
+constexpr size_t kLineLimit = size_t{16} << 20;
+
 // How long any one exchange may take before the test gives up on it.
 constexpr std::chrono::seconds kPatience{60};
 
@@ -56,6 +59,7 @@ public:
 
     bool connected() const { return fd_ >= 0; }
     const std::string& received() const { return received_; }
+    size_t sent() const { return sent_; }
 
     // Sends all of data; false once the program no longer takes it.
     bool send(const std::string& data, Clock::time_point deadline) {
@@ -67,7 +71,10 @@ public:
                 ::send(fd_, data.data() + off, data.size() - off, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n < 0 && errno != EAGAIN && errno != EINTR)
                 return false;
-            off += n > 0 ? static_cast<size_t>(n) : 0;
+            if (n > 0) {
+                off += static_cast<size_t>(n);
+                sent_ += static_cast<size_t>(n);
+            }
         }
         return true;
     }
@@ -130,6 +137,7 @@ private:
     int fd_ = -1;
     std::string received_;
     size_t taken_ = 0;
+    size_t sent_ = 0;
 };
 
 // The header of the answer to `line` on a connection of its own, or what
@@ -232,6 +240,26 @@ TEST(RemoteControl, AClientThatLeavesBeforeItsAnswerHarmsNoOne) {
         p.waitUntil([&] { return !(how = ending(p.pid())).empty(); });
         FAIL() << "the program stopped serving: " << (how.empty() ? "it still runs" : how);
     }
+    EXPECT_EQ(askAnew(p.socketPath(), "focus").substr(0, 3), "ok ");
+}
+
+TEST(RemoteControl, ALineBeyondTheLimitIsRefusedAndItsConnectionClosed) {
+    qvtest::Program p(kSilent);
+    ASSERT_NE(p.frame(), 0u);
+    Client c(p.socketPath());
+    ASSERT_TRUE(c.connected());
+    auto deadline = Clock::now() + kPatience;
+    // No newline at all; the program may stop taking the bytes once it has
+    // seen enough of them.
+    const std::string chunk(size_t{1} << 20, 'x');
+    while (c.sent() <= kLineLimit && c.send(chunk, deadline)) {
+    }
+    auto line = c.readLine(deadline);
+    ASSERT_TRUE(line.has_value()) << "no answer to " << c.sent()
+                                  << " bytes; received: " << c.received();
+    EXPECT_EQ(line->substr(0, 4), "err ") << *line;
+    EXPECT_TRUE(c.waitHangUp(deadline)) << "the connection was kept open";
+    EXPECT_EQ(ending(p.pid()), "");
     EXPECT_EQ(askAnew(p.socketPath(), "focus").substr(0, 3), "ok ");
 }
 

@@ -1,7 +1,8 @@
 // Remote control of a process, for testing and measuring whole programs: with
 // PM_CONTROL_SOCKET=<path> in its environment, a thread serves a Unix
 // socket on which a test sends one command per line and gets
-// "ok <n>\n" followed by n bytes of answer, or "err <reason>\n".
+// "ok <n>\n" followed by n bytes of answer, or "err <reason>\n". A line
+// longer than 16 MiB gets an "err" and ends its connection.
 //
 //   windows                      top-level windows: hwnd class flags x y cx cy title
 //   children <hwnd>              hwnd class id flags x y cx cy, one per line
@@ -18,6 +19,7 @@
 #include "core/window_system.h"
 #include "testing.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -235,20 +237,30 @@ std::string reply(const std::string& line) {
     return ok ? "ok " + std::to_string(answer.size()) + "\n" + answer : "err " + answer + "\n";
 }
 
+// Far beyond any real command (typed text, clipboard contents), yet a client
+// that never sends a newline cannot make the program hold without end.
+constexpr size_t kMaxLine = size_t{16} << 20;
+
 void serveClient(int fd) {
-    std::string pending;
-    char buf[4096];
+    std::string pending; // the start of a line whose newline has not come
+    char buf[65536];
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        // At most one line of the limit and its newline is ever held.
+        ssize_t n = ::read(fd, buf, std::min(sizeof buf, kMaxLine + 1 - pending.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
             return;
+        // Only the new bytes are searched: what was held has no newline.
+        size_t from = pending.size(), start = 0;
         pending.append(buf, static_cast<size_t>(n));
-        size_t nl;
-        while ((nl = pending.find('\n')) != std::string::npos) {
-            std::string line = pending.substr(0, nl);
-            pending.erase(0, nl + 1);
-            if (!sendAll(fd, reply(line)))
+        for (size_t nl; (nl = pending.find('\n', from)) != std::string::npos; start = from = nl + 1)
+            if (!sendAll(fd, reply(pending.substr(start, nl - start))))
                 return;
+        pending.erase(0, start);
+        if (pending.size() > kMaxLine) {
+            sendAll(fd, "err line longer than " + std::to_string(kMaxLine) + " bytes\n");
+            return;
         }
     }
 }
