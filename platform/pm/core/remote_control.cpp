@@ -16,18 +16,16 @@
 //   clipboard                    the clipboard text
 //   setclipboard <text>
 //   snapshot <hwnd|screen> <path>
+#include "core/control_socket.h"
 #include "core/window_system.h"
 #include "testing.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <string_view>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -279,20 +277,9 @@ void startRemoteControl() {
     const char* path = std::getenv("PM_CONTROL_SOCKET");
     if (!path || !*path)
         return;
-    int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int listener = listenForControl(path);
     if (listener < 0)
         return;
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, path, sizeof addr.sun_path - 1);
-    ::unlink(path);
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listener, 4) != 0) {
-        ::close(listener);
-        return;
-    }
-    // Only the user who started the program may drive it.
-    ::chmod(path, 0600);
     std::thread([listener] {
         for (;;) {
             int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);

@@ -1,0 +1,12 @@
+// The file of the remote-control socket: where one may be made, and how long
+// it stays.
+#pragma once
+
+#include <string>
+
+namespace pm {
+
+// A Unix socket listening at path, or -1.
+int listenForControl(const std::string& path);
+
+} // namespace pm
