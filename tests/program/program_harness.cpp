@@ -55,7 +55,7 @@ bool readExact(int fd, char* buf, size_t n) {
 } // namespace
 
 Program::Program(std::optional<std::string> interpreterScript, std::vector<std::string> args,
-                 std::vector<std::string> extraEnv) {
+                 std::vector<std::string> extraEnv, Control control) {
     dir_ = makeTempDir();
     std::string exe = dir_ + "/quorvex";
     // A copy, not a link: the program looks for tclsh.exe beside its own file.
@@ -114,7 +114,7 @@ Program::Program(std::optional<std::string> interpreterScript, std::vector<std::
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0)
         throw std::runtime_error("cannot start " + exe + ": " + std::strerror(rc));
-    if (!connect())
+    if (control == Control::Connect && !connect())
         throw std::runtime_error("no remote control socket in " + dir_ + ": " +
                                  readFile("stderr.txt"));
 }

@@ -1,4 +1,5 @@
-// The remote-control socket: who may use it and clients that misbehave.
+// The remote-control socket: who may use it, clients that misbehave, and the
+// paths it may not take.
 #include "program_harness.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,62 @@ std::string ending(pid_t pid) {
     return std::string("killed by ") + ::strsignal(info.si_status);
 }
 
+// A folder of the test's own, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        std::string templ = (fs::temp_directory_path() / "quorvex-rc-XXXXXX").string();
+        if (::mkdtemp(templ.data()))
+            path_ = templ;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        if (!path_.empty())
+            fs::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// Everything under a folder: each entry's kind and, for files and links,
+// what they hold or point to.
+std::map<std::string, std::string> listing(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::recursive_directory_iterator(dir)) {
+        std::string name = fs::relative(e.path(), dir).string();
+        auto st = e.symlink_status();
+        if (fs::is_symlink(st))
+            out[name] = "link to " + fs::read_symlink(e.path()).string();
+        else if (fs::is_regular_file(st))
+            out[name] = "file holding " + readFile(e.path());
+        else if (fs::is_directory(st))
+            out[name] = "folder";
+        else if (fs::is_socket(st))
+            out[name] = "socket";
+        else
+            out[name] = "other";
+    }
+    return out;
+}
+
+std::string describe(const std::map<std::string, std::string>& l) {
+    std::string s;
+    for (auto& [name, what] : l)
+        s += "  " + name + ": " + what + "\n";
+    return s.empty() ? "  (nothing)\n" : s;
+}
+
 // In a child running as `uid`: connects, asks for the windows and returns
 // what came back: 0 the connection was closed unanswered, 1 an answer, 2
 // could not connect, 4 neither answered nor closed within 30 s, -1 the child
@@ -262,5 +319,45 @@ TEST(RemoteControl, ALineBeyondTheLimitIsRefusedAndItsConnectionClosed) {
     EXPECT_EQ(ending(p.pid()), "");
     EXPECT_EQ(askAnew(p.socketPath(), "focus").substr(0, 3), "ok ");
 }
+
+// A socket path the program must not serve, and what the test puts there
+// beforehand.
+struct RefusedPath {
+    const char* what;
+    std::function<fs::path(const fs::path& dir)> prepare; // returns the path
+    friend std::ostream& operator<<(std::ostream& os, const RefusedPath& r) { return os << r.what; }
+};
+
+class RefusedSocketPath : public ::testing::TestWithParam<RefusedPath> {};
+
+TEST_P(RefusedSocketPath, IsLeftAsItWasAndReportedOnStandardError) {
+    TempDir folder;
+    ASSERT_FALSE(folder.path().empty());
+    fs::path path = GetParam().prepare(folder.path());
+    auto before = listing(folder.path());
+
+    qvtest::Program p(kSilent, {}, {"PM_CONTROL_SOCKET=" + path.string()},
+                      qvtest::Control::DoNotConnect);
+    auto linesNaming = [&] {
+        std::istringstream err(p.readFile("stderr.txt"));
+        int n = 0;
+        for (std::string line; std::getline(err, line);)
+            n += line.find(path.string()) != std::string::npos;
+        return n;
+    };
+    EXPECT_TRUE(p.waitUntil([&] { return linesNaming() > 0; }))
+        << "standard error: " << p.readFile("stderr.txt");
+    EXPECT_EQ(linesNaming(), 1) << "standard error: " << p.readFile("stderr.txt");
+    EXPECT_EQ(ending(p.pid()), "");
+    EXPECT_EQ(describe(listing(folder.path())), describe(before));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RemoteControl, RefusedSocketPath,
+    ::testing::Values(
+        // A shortened path would name another file: here one in the same folder.
+        RefusedPath{"longer than a socket address holds", [](const fs::path& dir) {
+                        return dir / std::string(sizeof(sockaddr_un::sun_path) + 10, 's');
+                    }}));
 
 } // namespace

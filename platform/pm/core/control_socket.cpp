@@ -1,6 +1,6 @@
 #include "core/control_socket.h"
 
-#include <cstring>
+#include <cstdio>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -8,13 +8,29 @@
 
 namespace pm {
 
+namespace {
+
+// The program runs on without remote control; one line says why.
+void refuse(const std::string& path, const std::string& why) {
+    std::fprintf(stderr, "PM_CONTROL_SOCKET=%s: %s; no remote control\n", path.c_str(),
+                 why.c_str());
+}
+
+} // namespace
+
 int listenForControl(const std::string& path) {
+    sockaddr_un addr{};
+    // Cut short, the path would name another file.
+    if (path.size() >= sizeof addr.sun_path) {
+        refuse(path, "longer than the " + std::to_string(sizeof addr.sun_path - 1) +
+                         " bytes a socket's path may have");
+        return -1;
+    }
+    addr.sun_family = AF_UNIX;
+    path.copy(addr.sun_path, path.size());
     int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener < 0)
         return -1;
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
     ::unlink(path.c_str());
     if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
         ::listen(listener, 4) != 0) {

@@ -6,7 +6,8 @@
 
 namespace pm {
 
-// A Unix socket listening at path, or -1.
+// A Unix socket listening at path, or -1 (with a line on standard error if
+// the path cannot be one).
 int listenForControl(const std::string& path);
 
 } // namespace pm
