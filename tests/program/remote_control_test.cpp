@@ -185,6 +185,10 @@ private:
     fs::path path_;
 };
 
+void writeFile(const fs::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
 std::string readFile(const fs::path& path) {
     std::ifstream f(path, std::ios::binary);
     std::stringstream s;
@@ -356,8 +360,25 @@ INSTANTIATE_TEST_SUITE_P(
     RemoteControl, RefusedSocketPath,
     ::testing::Values(
         // A shortened path would name another file: here one in the same folder.
-        RefusedPath{"longer than a socket address holds", [](const fs::path& dir) {
+        RefusedPath{"longer than a socket address holds",
+                    [](const fs::path& dir) {
                         return dir / std::string(sizeof(sockaddr_un::sun_path) + 10, 's');
+                    }},
+        RefusedPath{"a regular file",
+                    [](const fs::path& dir) {
+                        writeFile(dir / "control.sock", "not a socket\n");
+                        return dir / "control.sock";
+                    }},
+        RefusedPath{"a link to a file",
+                    [](const fs::path& dir) {
+                        writeFile(dir / "target.txt", "pointed to\n");
+                        fs::create_symlink("target.txt", dir / "control.sock");
+                        return dir / "control.sock";
+                    }},
+        RefusedPath{"a folder", [](const fs::path& dir) {
+                        fs::create_directory(dir / "control.sock");
+                        writeFile(dir / "control.sock" / "inside.txt", "kept\n");
+                        return dir / "control.sock";
                     }}));
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "core/control_socket.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace pm {
 
@@ -15,6 +18,22 @@ void refuse(const std::string& path, const std::string& why) {
     std::fprintf(stderr, "PM_CONTROL_SOCKET=%s: %s; no remote control\n", path.c_str(),
                  why.c_str());
 }
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
 
 } // namespace
 
@@ -28,18 +47,28 @@ int listenForControl(const std::string& path) {
     }
     addr.sun_family = AF_UNIX;
     path.copy(addr.sun_path, path.size());
-    int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listener < 0)
-        return -1;
-    ::unlink(path.c_str());
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listener, 4) != 0) {
-        ::close(listener);
+    Descriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    auto bind = [&] {
+        return ::bind(listener.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    };
+    bool bound = listener.get() >= 0 && bind();
+    if (!bound && errno == EADDRINUSE) {
+        // A socket left by an earlier run may be replaced; anything else is
+        // someone's file.
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && !S_ISSOCK(st.st_mode)) {
+            refuse(path, "not a socket, so left as it is");
+            return -1;
+        }
+        bound = ::unlink(path.c_str()) == 0 && bind();
+    }
+    if (!bound || ::listen(listener.get(), 4) != 0) {
+        refuse(path, std::strerror(errno));
         return -1;
     }
     // Only the user who started the program may drive it.
     ::chmod(path.c_str(), 0600);
-    return listener;
+    return listener.release();
 }
 
 } // namespace pm
