@@ -1,5 +1,5 @@
-// The remote-control socket: who may use it, clients that misbehave, and the
-// paths it may not take.
+// The remote-control socket: who may use it, clients that misbehave, the
+// paths it may and may not take, and the file it leaves behind.
 #include "program_harness.h"
 
 #include <gtest/gtest.h>
@@ -380,5 +380,53 @@ INSTANTIATE_TEST_SUITE_P(
                         writeFile(dir / "control.sock" / "inside.txt", "kept\n");
                         return dir / "control.sock";
                     }}));
+
+// One way for the program to end; by default the user closes it.
+struct Ending {
+    const char* how;
+    std::vector<std::string> env = {};
+    const char* ask = "key f4 tap alt"; // brings up the box, if needed
+    const char* box = "Really want to close Quorvex ?";
+    const char* answer = "key y tap"; // answers the box, which ends the program
+    int status = 1;
+    bool pathTakenOver = false; // another file is put at the path before the end
+    friend std::ostream& operator<<(std::ostream& os, const Ending& e) { return os << e.how; }
+};
+
+class SocketFileAtExit : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(SocketFileAtExit, IsRemovedOnlyWhileItIsStillTheProgramsOwn) {
+    const Ending& e = GetParam();
+    qvtest::Program p(kSilent, {}, e.env);
+    const fs::path path = p.socketPath();
+    ASSERT_TRUE(fs::is_socket(fs::symlink_status(path)));
+    const std::string other = "another program's file\n";
+    if (e.pathTakenOver) {
+        fs::rename(path, fs::path(p.dir()) / "moved.sock");
+        writeFile(path, other);
+    }
+    if (e.ask)
+        p.must(e.ask);
+    ASSERT_NE(p.waitForBox(e.box), 0u);
+    // The program may be gone before it could answer.
+    p.command(e.answer);
+    ASSERT_EQ(p.waitExit(), e.status);
+
+    if (e.pathTakenOver)
+        EXPECT_EQ(readFile(path), other);
+    else
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << path << " is still there";
+}
+
+INSTANTIATE_TEST_SUITE_P(RemoteControl, SocketFileAtExit,
+                         ::testing::Values(Ending{.how = "closed by the user"},
+                                           Ending{.how = "no interpreter",
+                                                  .env = {"DOS_FAIL=DosCreateEventSem"},
+                                                  .ask = nullptr,
+                                                  .box = "Interpreter creation error...",
+                                                  .answer = "key enter tap",
+                                                  .status = -3},
+                                           Ending{.how = "closed after another file took the path",
+                                                  .pathTakenOver = true}));
 
 } // namespace

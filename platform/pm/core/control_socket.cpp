@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -33,6 +34,29 @@ public:
 
 private:
     int fd_;
+};
+
+// Removes the socket file as the process exits normally, if the path still
+// names it: by then another process may have put its own file there.
+class SocketFile {
+public:
+    SocketFile(std::string path, const struct stat& st)
+        : path_(std::move(path)), dev_(st.st_dev), ino_(st.st_ino), owner_(::getpid()) {}
+    ~SocketFile() {
+        struct stat now {};
+        // A forked child that exits leaves its parent's socket alone.
+        if (::getpid() == owner_ && ::lstat(path_.c_str(), &now) == 0 && S_ISSOCK(now.st_mode) &&
+            now.st_dev == dev_ && now.st_ino == ino_)
+            ::unlink(path_.c_str());
+    }
+    SocketFile(const SocketFile&) = delete;
+    SocketFile& operator=(const SocketFile&) = delete;
+
+private:
+    std::string path_;
+    dev_t dev_;
+    ino_t ino_;
+    pid_t owner_;
 };
 
 } // namespace
@@ -68,6 +92,12 @@ int listenForControl(const std::string& path) {
     }
     // Only the user who started the program may drive it.
     ::chmod(path.c_str(), 0600);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        // Destroyed, and so removed, at exit (or return from main).
+        static std::optional<SocketFile> file;
+        file.emplace(path, st);
+    }
     return listener.release();
 }
 

@@ -7,7 +7,7 @@
 namespace pm {
 
 // A Unix socket listening at path, or -1 (with a line on standard error if
-// the path cannot be one).
+// the path cannot be one). The file goes when the process exits normally.
 int listenForControl(const std::string& path);
 
 } // namespace pm
