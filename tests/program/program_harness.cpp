@@ -63,7 +63,7 @@ bool readExact(int fd, char* buf, size_t n) {
 } // namespace
 
 Program::Program(std::optional<std::string> interpreterScript, std::vector<std::string> args,
-                 std::vector<std::string> extraEnv) {
+                 std::vector<std::string> extraEnv, Control control) {
     dir_ = makeTempDir();
     std::string exe = dir_ + "/quorvex";
     // A copy, not a link: the program looks for tclsh.exe beside its own file.
@@ -124,7 +124,7 @@ Program::Program(std::optional<std::string> interpreterScript, std::vector<std::
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0)
         throw std::runtime_error("cannot start " + exe + ": " + std::strerror(rc));
-    if (!connect())
+    if (control == Control::Connect && !connect())
         throw std::runtime_error("no remote control socket in " + dir_ + ": " +
                                  readFile("stderr.txt"));
 }
@@ -141,7 +141,7 @@ Program::~Program() {
 }
 
 bool Program::connect() {
-    std::string path = dir_ + "/control.sock";
+    std::string path = socketPath();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
         int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -176,7 +176,8 @@ std::optional<std::string> Program::command(const std::string& line) {
         });
     }
     std::string out = line + "\n";
-    if (::write(sock_, out.data(), out.size()) != static_cast<ssize_t>(out.size()))
+    // A program that has died fails the command rather than the whole test.
+    if (::send(sock_, out.data(), out.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(out.size()))
         return std::nullopt;
     std::string header;
     char c;

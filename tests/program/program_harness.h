@@ -23,23 +23,32 @@ struct WindowInfo {
     bool visible() const { return flags.find('v') != std::string::npos; }
 };
 
+// Whether the constructor waits until it can drive the program: a test of a
+// socket path the program must refuse starts it without.
+enum class Control { Connect, DoNotConnect };
+
 class Program {
 public:
     // interpreterScript: the contents of the tclsh.exe placed beside the
     // program (a shell script); empty to use the real console launcher;
     // nullopt for none at all.
     explicit Program(std::optional<std::string> interpreterScript = std::string(),
-                     std::vector<std::string> args = {}, std::vector<std::string> extraEnv = {});
+                     std::vector<std::string> args = {}, std::vector<std::string> extraEnv = {},
+                     Control control = Control::Connect);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
     const std::string& dir() const { return dir_; }
+    // Where the program serves its remote control unless extraEnv says
+    // otherwise.
+    std::string socketPath() const { return dir_ + "/control.sock"; }
     pid_t pid() const { return pid_; }
     // When the process was started, after its folder was made ready.
     std::chrono::steady_clock::time_point spawned() const { return spawned_; }
 
-    // One command; the answer, or nullopt for an error reply.
+    // One command; the answer, or nullopt for an error reply (or a program
+    // that is no longer there).
     std::optional<std::string> command(const std::string& line);
     std::string must(const std::string& line); // throws on an error reply
     // A command (such as the key that closes the last box) after which the

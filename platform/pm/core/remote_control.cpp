@@ -1,7 +1,8 @@
 // Remote control of a process, for testing and measuring whole programs: with
 // PM_CONTROL_SOCKET=<path> in its environment, a thread serves a Unix
 // socket on which a test sends one command per line and gets
-// "ok <n>\n" followed by n bytes of answer, or "err <reason>\n".
+// "ok <n>\n" followed by n bytes of answer, or "err <reason>\n". A line
+// longer than 16 MiB gets an "err" and ends its connection.
 //
 //   windows                      top-level windows: hwnd class flags x y cx cy title
 //   children <hwnd>              hwnd class id flags x y cx cy, one per line
@@ -15,15 +16,16 @@
 //   clipboard                    the clipboard text
 //   setclipboard <text>
 //   snapshot <hwnd|screen> <path>
+#include "core/control_socket.h"
 #include "core/window_system.h"
 #include "testing.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
+#include <string_view>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -207,35 +209,56 @@ std::string execute(const std::string& line, bool& ok) {
     return "unknown command";
 }
 
+// Writes all of data; false once the client is gone. A client may leave
+// before its answer is out, which must not end the program with SIGPIPE.
+bool sendAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+std::string reply(const std::string& line) {
+    bool ok;
+    std::string answer;
+    try {
+        answer = execute(line, ok);
+    } catch (const std::exception& e) {
+        ok = false;
+        answer = e.what();
+    }
+    return ok ? "ok " + std::to_string(answer.size()) + "\n" + answer : "err " + answer + "\n";
+}
+
+// Far beyond any real command (typed text, clipboard contents), yet a client
+// that never sends a newline cannot make the program hold without end.
+constexpr size_t kMaxLine = size_t{16} << 20;
+
 void serveClient(int fd) {
-    std::string pending;
-    char buf[4096];
+    std::string pending; // the start of a line whose newline has not come
+    char buf[65536];
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        // At most one line of the limit and its newline is ever held.
+        ssize_t n = ::read(fd, buf, std::min(sizeof buf, kMaxLine + 1 - pending.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
             return;
+        // Only the new bytes are searched: what was held has no newline.
+        size_t from = pending.size(), start = 0;
         pending.append(buf, static_cast<size_t>(n));
-        size_t nl;
-        while ((nl = pending.find('\n')) != std::string::npos) {
-            std::string line = pending.substr(0, nl);
-            pending.erase(0, nl + 1);
-            bool ok;
-            std::string answer;
-            try {
-                answer = execute(line, ok);
-            } catch (const std::exception& e) {
-                ok = false;
-                answer = e.what();
-            }
-            std::string reply =
-                ok ? "ok " + std::to_string(answer.size()) + "\n" + answer : "err " + answer + "\n";
-            size_t off = 0;
-            while (off < reply.size()) {
-                ssize_t w = ::write(fd, reply.data() + off, reply.size() - off);
-                if (w <= 0)
-                    return;
-                off += static_cast<size_t>(w);
-            }
+        for (size_t nl; (nl = pending.find('\n', from)) != std::string::npos; start = from = nl + 1)
+            if (!sendAll(fd, reply(pending.substr(start, nl - start))))
+                return;
+        pending.erase(0, start);
+        if (pending.size() > kMaxLine) {
+            sendAll(fd, "err line longer than " + std::to_string(kMaxLine) + " bytes\n");
+            return;
         }
     }
 }
@@ -254,20 +277,9 @@ void startRemoteControl() {
     const char* path = std::getenv("PM_CONTROL_SOCKET");
     if (!path || !*path)
         return;
-    int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int listener = listenForControl(path);
     if (listener < 0)
         return;
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, path, sizeof addr.sun_path - 1);
-    ::unlink(path);
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listener, 4) != 0) {
-        ::close(listener);
-        return;
-    }
-    // Only the user who started the program may drive it.
-    ::chmod(path, 0600);
     std::thread([listener] {
         for (;;) {
             int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
