@@ -2,6 +2,7 @@
 // quoting that keeps file names literal, and the layout of the children.
 #include "quorvex.h"
 #include "scratch_dir.h"
+#include "top_window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -96,18 +97,10 @@ TEST(Options, OnlyAnExactDashCAfterTheProgramNameCounts) {
     }
 }
 
-MRESULT EXPENTRY PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
-
-class Layout : public ::testing::Test {
+class Layout : public qvtest::TopWindowTest {
 protected:
     void SetUp() override {
-        hab = WinInitialize(0);
-        hmq = WinCreateMsgQueue(hab, 0);
-        WinRegisterClass(hab, "Plain", PlainProc, 0, 0);
-        top = WinCreateWindow(HWND_DESKTOP, "Plain", "", 0, 0, 0, 640, 480, NULLHANDLE, HWND_TOP, 1,
-                              nullptr, nullptr);
+        TopWindowTest::SetUp();
         hwndEntry =
             WinCreateWindow(top, "Plain", "", 0, 0, 0, 10, 10, top, HWND_TOP, 1, nullptr, nullptr);
         hwndOutput =
@@ -117,15 +110,11 @@ protected:
         cyTitleBar = 20;
         cyMenu = 20;
     }
-    void TearDown() override { WinDestroyMsgQueue(hmq); }
     static SWP pos(HWND h) {
         SWP s;
         WinQueryWindowPos(h, &s);
         return s;
     }
-    HAB hab;
-    HMQ hmq;
-    HWND top;
 };
 
 TEST_F(Layout, WorkedExampleAndDegenerateSizes) {

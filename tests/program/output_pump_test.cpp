@@ -3,6 +3,7 @@
 // never replaced by arriving output.
 #include "quorvex.h"
 #include "testing.h"
+#include "top_window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,10 @@
 
 namespace {
 
-MRESULT EXPENTRY PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
-
-class OutputPump : public ::testing::Test {
+class OutputPump : public qvtest::TopWindowTest {
 protected:
     void SetUp() override {
-        hab = WinInitialize(0);
-        hmq = WinCreateMsgQueue(hab, 0);
-        WinRegisterClass(hab, "Plain", PlainProc, 0, 0);
-        top = WinCreateWindow(HWND_DESKTOP, "Plain", "", 0, 0, 0, 640, 480, NULLHANDLE, HWND_TOP, 1,
-                              nullptr, nullptr);
+        TopWindowTest::SetUp();
         ASSERT_TRUE(CreateChildren(top));
         ASSERT_EQ(DosCreatePipe(&pipeRead, &pipeWrite, 4096), NO_ERROR);
         SESSIONPARMS parms{};
@@ -39,9 +32,7 @@ protected:
     void TearDown() override {
         if (pump != -1)
             DosKillThread(static_cast<TID>(pump));
-        WinDestroyWindow(top);
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
+        TopWindowTest::TearDown();
     }
 
     // Writes to the output pipe and waits until the pump has read it and
@@ -67,9 +58,6 @@ protected:
         return text;
     }
 
-    HAB hab = NULLHANDLE;
-    HMQ hmq = NULLHANDLE;
-    HWND top = NULLHANDLE;
     HFILE pipeRead = 0, pipeWrite = 0;
     int pump = -1;
 };
