@@ -21,11 +21,7 @@ xdotool key s
 wait_box "Source file"
 find_window "Source file"
 dialog=$WID
-deadline=$((SECONDS + 30))
-until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ]; do
-    [ $SECONDS -lt $deadline ] || fail "the file dialog never got the keyboard"
-    sleep 0.2
-done
+retry_until 30 "the file dialog ($dialog) never got the keyboard" output_is "$dialog" focused_window
 shot dialog
 xdotool type --delay 40 -- "$script"
 xdotool key Return
