@@ -105,11 +105,11 @@ wait_pane() {
 }
 
 # The pane's lines include the lines of $1 in a row, the interpreter's
-# prompts ("% ", which output may follow on the same line) and blank lines
-# aside; the lines are printed.
+# prompts ("% ", which output may follow on the same line) aside; the lines
+# are printed.
 pane_has_lines() {
     local lines
-    lines=$(pane_text | sed 's/^\(% \)*//' | grep -v '^ *$')
+    lines=$(pane_text | sed 's/^\(% \)*//')
     printf '%s\n' "$lines"
     [[ $'\n'$lines$'\n' == *$'\n'"$1"$'\n'* ]] && return 0
     kill -0 "$QV_PID" 2>/dev/null || fail "the program ended before the pane showed '$1'"
@@ -117,7 +117,7 @@ pane_has_lines() {
 }
 
 # Waits until the pane's lines include the lines of $1 in a row, prompts
-# and blank lines aside.
+# aside.
 wait_pane_lines() {
     retry_until 60 "the pane never showed the lines '$1'" pane_has_lines "$1"
 }
