@@ -1,10 +1,15 @@
 # Shared steps of the display tests, sourced by the scripts in cases/.
 # Needs DISPLAY and ARTIFACTS (from run_display_test.sh) and QV_DEMO (the
-# demo program). Every wait polls with a generous deadline.
+# demo program). Every wait polls with a generous deadline (retry_until).
 
 LOG="$ARTIFACTS/demo.log"
 DEMO_PID=""
 WID=""
+# What the last check run by retry_until printed.
+SEEN="$ARTIFACTS/last-seen.txt"
+# The test's own error output, kept so that a check whose output
+# retry_until captures can still fail out loud.
+exec {TEST_ERR}>&2
 
 stop_demo() {
     if [ -n "$DEMO_PID" ] && kill -0 "$DEMO_PID" 2>/dev/null; then
@@ -19,11 +24,89 @@ shot() {
 }
 
 fail() {
+    exec 2>&"$TEST_ERR"
     echo "FAILED: $*" >&2
     shot failure 2>/dev/null || true
     echo "--- demo log ---" >&2
     cat "$LOG" >&2 2>/dev/null || true
     exit 1
+}
+
+# retry_until SECONDS DESCRIPTION COMMAND [ARGS...]
+# Runs the command in this shell (so that it may set variables) until it
+# succeeds, and fails with the description and what the command printed
+# last once SECONDS have passed. A command that can tell early that its
+# state will never come (the program ended) calls fail itself.
+retry_until() {
+    local seconds=$1 what=$2 seen
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    until "$@" >"$SEEN" 2>&1; do
+        if [ $SECONDS -ge $deadline ]; then
+            seen=$(cat "$SEEN" 2>/dev/null || true)
+            case $seen in
+            *$'\n'*) fail "$what within ${seconds}s; last seen:"$'\n'"$seen" ;;
+            *) fail "$what within ${seconds}s; last seen: '$seen'" ;;
+            esac
+        fi
+        sleep 0.1
+    done
+}
+
+# Checks for retry_until: each prints what it saw and succeeds when that is
+# what is wanted.
+
+# The output of COMMAND [ARGS...] is exactly $1.
+output_is() {
+    local want=$1 got
+    shift
+    got=$("$@")
+    printf '%s\n' "$got"
+    [ "$got" = "$want" ]
+}
+
+# The output of COMMAND [ARGS...] is anything but $1.
+output_is_not() {
+    local unwanted=$1 got
+    shift
+    got=$("$@")
+    printf '%s\n' "$got"
+    [ "$got" != "$unwanted" ]
+}
+
+# The output of COMMAND [ARGS...] contains the fixed string $1.
+output_has() {
+    local want=$1 got
+    shift
+    got=$("$@")
+    printf '%s\n' "$got"
+    [[ $got == *"$want"* ]]
+}
+
+# None of the processes $@ runs any more (one that ended but was not yet
+# waited for counts as ended); those still running are printed.
+ended() {
+    local p running=""
+    for p in "$@"; do
+        kill -0 "$p" 2>/dev/null || continue
+        ps -o stat= -p "$p" | grep -q Z && continue
+        ps -o pid=,stat=,args= -p "$p"
+        running=yes
+    done
+    [ -z "$running" ]
+}
+
+# The window that has the X keyboard focus.
+focused_window() {
+    xdotool getwindowfocus
+}
+
+# The X windows that have a name, one "ID NAME" a line.
+named_windows() {
+    local w
+    for w in $(xdotool search --name . 2>/dev/null); do
+        echo "$w $(xdotool getwindowname "$w" 2>/dev/null)"
+    done
 }
 
 # Starts the demo with the given arguments, its events going to $LOG.
@@ -34,55 +117,63 @@ start_demo() {
     wait_log '^READY$'
 }
 
+# A line of the log matches the extended regular expression $1; otherwise
+# the last lines of the log are printed.
+log_has() {
+    grep -Eq -- "$1" "$LOG" && return 0
+    if [ -n "$DEMO_PID" ] && ! kill -0 "$DEMO_PID" 2>/dev/null &&
+        ! grep -Eq -- "$1" "$LOG"; then
+        fail "the demo ended before logging /$1/"
+    fi
+    tail -n 5 "$LOG"
+    return 1
+}
+
 # Waits until a line of the log matches the extended regular expression.
 wait_log() {
     local pattern=$1 seconds=${2:-30}
-    local deadline=$((SECONDS + seconds))
-    until grep -Eq -- "$pattern" "$LOG"; do
-        if [ -n "$DEMO_PID" ] && ! kill -0 "$DEMO_PID" 2>/dev/null &&
-            ! grep -Eq -- "$pattern" "$LOG"; then
-            fail "the demo ended before logging /$pattern/"
-        fi
-        [ $SECONDS -lt $deadline ] || fail "no log line /$pattern/ within ${seconds}s"
-        sleep 0.1
-    done
+    retry_until "$seconds" "no log line /$pattern/" log_has "$pattern"
+}
+
+# Sets WID to the X window whose title is exactly $1; otherwise the named
+# windows are printed.
+window_titled() {
+    WID=$(xdotool search --name "^${1}\$" 2>/dev/null | head -n1)
+    [ -n "$WID" ] && return 0
+    named_windows
+    return 1
 }
 
 # Sets WID to the X window whose title is exactly $1.
 find_window() {
-    local title=$1
-    local deadline=$((SECONDS + 30))
-    WID=""
-    while [ -z "$WID" ]; do
-        WID=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n1 || true)
-        [ -n "$WID" ] && break
-        [ $SECONDS -lt $deadline ] || fail "no window titled '$title'"
-        sleep 0.1
-    done
+    retry_until 30 "no window titled '$1'" window_titled "$1"
 }
 
 wm_state() {
     xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: *//p'
 }
 
+# The map state of X window $1: IsViewable, IsUnMapped or IsUnviewable.
+map_state() {
+    xwininfo -id "$1" | sed -n 's/.*Map State: *//p'
+}
+
 wait_wm_state() {
-    local want=$1
-    local deadline=$((SECONDS + 30))
-    until [ "$(wm_state "$WID")" = "$want" ]; do
-        [ $SECONDS -lt $deadline ] || fail "WM_STATE of $WID is '$(wm_state "$WID")', not '$want'"
-        sleep 0.1
-    done
+    retry_until 30 "WM_STATE of $WID never became '$1'" output_is "$1" wm_state "$WID"
+}
+
+# The window $WID has the keyboard focus; otherwise the focused window is
+# printed and $WID asked for again.
+demo_focused() {
+    output_is "$WID" focused_window && return 0
+    xdotool windowactivate "$WID" >/dev/null 2>&1
+    return 1
 }
 
 # Gives the demo's window the keyboard, through the window manager.
 activate_demo() {
     xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || xdotool windowactivate "$WID"
-    local deadline=$((SECONDS + 30))
-    until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WID" ]; do
-        [ $SECONDS -lt $deadline ] || fail "window $WID never got the keyboard focus"
-        xdotool windowactivate "$WID" >/dev/null 2>&1 || true
-        sleep 0.2
-    done
+    retry_until 30 "the keyboard focus never went to window $WID" demo_focused
 }
 
 # The colour of a pixel of the window's inside, as "#RRGGBB".
@@ -94,14 +185,7 @@ window_pixel() {
 
 # Waits until the pixel at ($1, $2) of the window has the colour $3 ("#RRGGBB").
 wait_pixel() {
-    local x=$1 y=$2 want=$3
-    local deadline=$((SECONDS + 30)) got=""
-    while :; do
-        got=$(window_pixel "$x" "$y" || true)
-        [ "$got" = "$want" ] && return 0
-        [ $SECONDS -lt $deadline ] || fail "pixel ($x,$y) is '$got', not '$want'"
-        sleep 0.2
-    done
+    retry_until 30 "pixel ($1,$2) of $WID never became '$3'" output_is "$3" window_pixel "$1" "$2"
 }
 
 # Starts the driver probe; its commands go through a pipe (see probe_do).
@@ -131,24 +215,31 @@ inside_geometry() {
         /^ *Width/ {w=$NF} /^ *Height/ {h=$NF} END {print x, y, w, h}'
 }
 
+# At least $2 lines of the log match the pattern $1; the count is printed.
+log_count_at_least() {
+    local count
+    count=$(grep -Ec -- "$1" "$LOG")
+    echo "$count lines"
+    [ "$count" -ge "$2" ]
+}
+
 # Waits until at least $2 lines of the log match the pattern $1.
 wait_count() {
-    local pattern=$1 want=$2
-    local deadline=$((SECONDS + 30))
-    until [ "$(grep -Ec -- "$pattern" "$LOG" || true)" -ge "$want" ]; do
-        [ $SECONDS -lt $deadline ] || fail "fewer than $want log lines /$pattern/"
-        sleep 0.1
-    done
+    retry_until 30 "fewer than $2 log lines /$1/" log_count_at_least "$1" "$2"
+}
+
+# Sets POPUP to a shown window of the demo other than $WID; otherwise the
+# demo's shown windows are printed.
+popup_shown() {
+    local shown
+    shown=$(xdotool search --onlyvisible --pid "$DEMO_PID" 2>/dev/null)
+    POPUP=$(grep -vx "$WID" <<<"$shown" | head -n1)
+    [ -n "$POPUP" ] && return 0
+    echo "shown windows of the demo: ${shown:-none}"
+    return 1
 }
 
 # Sets POPUP to a shown window of the program other than $WID (a pull-down).
 find_popup() {
-    local deadline=$((SECONDS + 30))
-    POPUP=""
-    while [ -z "$POPUP" ]; do
-        POPUP=$(xdotool search --onlyvisible --pid "$DEMO_PID" 2>/dev/null | grep -vx "$WID" | head -n1 || true)
-        [ -n "$POPUP" ] && break
-        [ $SECONDS -lt $deadline ] || fail "no pull-down appeared"
-        sleep 0.1
-    done
+    retry_until 30 "no pull-down appeared" popup_shown
 }

@@ -2,7 +2,7 @@
 # scripts in program/. Needs DISPLAY and ARTIFACTS (from run_display_test.sh),
 # QV_QUORVEX (the program), QV_LAUNCHER (its console launcher, tclsh.exe),
 # QV_REMOTE (the remote-control client) and QV_KEYMAP (gives characters keys).
-# Every wait polls with a generous deadline.
+# Every wait polls with a generous deadline (retry_until).
 source "$(dirname "${BASH_SOURCE[0]}")/display_lib.sh"
 
 TITLE="Quorvex/2 1.0"
@@ -33,6 +33,7 @@ stop_quorvex() {
 trap stop_quorvex EXIT
 
 fail() {
+    exec 2>&"$TEST_ERR"
     echo "FAILED: $*" >&2
     shot failure 2>/dev/null || true
     if [ -n "$SOCK" ] && [ -S "$SOCK" ]; then
@@ -62,12 +63,16 @@ start_quorvex() {
     (cd "$QV_DIR" && PM_DRIVER=sdl PM_CONTROL_SOCKET="$SOCK" exec ./quorvex "$@") \
         </dev/null >"$ARTIFACTS/quorvex.out" 2>"$ARTIFACTS/quorvex.err" &
     QV_PID=$!
-    local deadline=$((SECONDS + 60))
-    until [ -n "$(frame_hwnd)" ]; do
-        kill -0 "$QV_PID" 2>/dev/null || fail "the program ended at start"
-        [ $SECONDS -lt $deadline ] || fail "the program's frame never appeared"
-        sleep 0.2
-    done
+    retry_until 60 "the program's frame never appeared" frame_shown
+}
+
+# The program's frame exists; otherwise the window system's windows (or
+# why they could not be listed) are printed.
+frame_shown() {
+    [ -n "$(frame_hwnd)" ] && return 0
+    kill -0 "$QV_PID" 2>/dev/null || fail "the program ended at start"
+    remote windows
+    return 1
 }
 
 # Window handles of the window system (not X windows).
@@ -84,30 +89,37 @@ pane_text() {
     remote text "$(child_of_class "#10")" | tr -d "\r"
 }
 
+# The pane's text contains the fixed string $1; the text is printed.
+pane_has() {
+    local pane
+    pane=$(pane_text)
+    printf '%s\n' "$pane"
+    [[ $pane == *"$1"* ]] && return 0
+    kill -0 "$QV_PID" 2>/dev/null || fail "the program ended before the pane showed '$1'"
+    return 1
+}
+
 # Waits until the pane's text contains the fixed string $1.
 wait_pane() {
-    local want=$1 seconds=${2:-60}
-    local deadline=$((SECONDS + seconds)) pane=""
-    while :; do
-        pane=$(pane_text 2>/dev/null || true)
-        [[ $pane == *"$want"* ]] && return 0
-        [ $SECONDS -lt $deadline ] || fail "the pane never showed '$want'"
-        kill -0 "$QV_PID" 2>/dev/null || fail "the program ended before the pane showed '$want'"
-        sleep 0.2
-    done
+    retry_until "${2:-60}" "the pane never showed '$1'" pane_has "$1"
+}
+
+# The pane's lines include the lines of $1 in a row, the interpreter's
+# prompts ("% ", which output may follow on the same line) aside; the lines
+# are printed.
+pane_has_lines() {
+    local lines
+    lines=$(pane_text | sed 's/^\(% \)*//')
+    printf '%s\n' "$lines"
+    [[ $'\n'$lines$'\n' == *$'\n'"$1"$'\n'* ]] && return 0
+    kill -0 "$QV_PID" 2>/dev/null || fail "the program ended before the pane showed '$1'"
+    return 1
 }
 
 # Waits until the pane's lines include the lines of $1 in a row, prompts
-# ("% " before output that follows it on the same line) and blank lines aside.
+# aside.
 wait_pane_lines() {
-    local want=$1 deadline=$((SECONDS + 60)) lines=""
-    while :; do
-        lines=$(pane_text 2>/dev/null | sed 's/^\(% \)*//' | grep -v '^ *$' || true)
-        [[ $'\n'$lines$'\n' == *$'\n'"$want"$'\n'* ]] && return 0
-        [ $SECONDS -lt $deadline ] || fail "the pane never showed the lines '$want'"
-        kill -0 "$QV_PID" 2>/dev/null || fail "the program ended before the pane showed '$want'"
-        sleep 0.2
-    done
+    retry_until 60 "the pane never showed the lines '$1'" pane_has_lines "$1"
 }
 
 # The texts of all windows inside the top-level window $1, one a line.
@@ -120,35 +132,42 @@ window_texts() {
     done
 }
 
+# Sets BOX to a shown top-level window other than the frame whose title or
+# texts include the fixed string $1; otherwise the windows are printed.
+box_shown() {
+    local windows h flags title
+    windows=$(remote windows)
+    while read -r h _ _ flags _ _ _ _ title; do
+        [ "$flags" = "${flags#v}" ] && continue
+        [ "$h" = "$(frame_hwnd)" ] && continue
+        if [[ "$title"$'\n'"$(window_texts "$h")" == *"$1"* ]]; then
+            BOX=$h
+            return 0
+        fi
+    done <<<"$windows"
+    printf '%s\n' "$windows"
+    return 1
+}
+
 # Sets BOX to the shown top-level window (window system handle) other than
 # the frame whose title or texts include the fixed string $1.
 wait_box() {
-    local want=$1 deadline=$((SECONDS + 60)) h flags title
     BOX=""
-    while :; do
-        while read -r h _ _ flags _ _ _ _ title; do
-            [ "$flags" = "${flags#v}" ] && continue
-            [ "$h" = "$(frame_hwnd)" ] && continue
-            if [[ "$title"$'\n'"$(window_texts "$h")" == *"$want"* ]]; then
-                BOX=$h
-                return 0
-            fi
-        done < <(remote windows 2>/dev/null || true)
-        [ $SECONDS -lt $deadline ] || fail "no window saying '$want' appeared"
-        sleep 0.2
-    done
+    retry_until 60 "no window saying '$1' appeared" box_shown "$1"
+}
+
+# No shown top-level window other than the frame remains; the others are
+# printed.
+no_box_shown() {
+    local others
+    others=$(remote windows | awk -v f="$(frame_hwnd)" '$1 != f && $4 ~ /^v/')
+    printf '%s\n' "$others"
+    [ -z "$others" ]
 }
 
 # Waits until no shown top-level window other than the frame remains.
 wait_no_box() {
-    local deadline=$((SECONDS + 60))
-    while :; do
-        local others
-        others=$(remote windows 2>/dev/null | awk -v f="$(frame_hwnd)" '$1 != f && $4 ~ /^v/' || true)
-        [ -z "$others" ] && return 0
-        [ $SECONDS -lt $deadline ] || fail "a window stayed open: $others"
-        sleep 0.2
-    done
+    retry_until 60 "a window stayed open" no_box_shown
 }
 
 # Finds the frame's X window (WID), gives it the keyboard and waits until the

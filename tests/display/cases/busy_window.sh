@@ -11,18 +11,14 @@ wait_log '^FOCUS gained$'
 
 # The strip right of the boxes (below the menu bar, 60 to 80 pixels down the
 # client) changes colour with every message handled.
+strip_shown() {
+    first=$(window_pixel 300 92)
+    echo "$first"
+    [ -n "$first" ] && [ "$first" != "#F0F0E8" ]
+}
 first=""
-deadline=$((SECONDS + 30))
-until [ -n "$first" ] && [ "$first" != "#F0F0E8" ]; do
-    [ $SECONDS -lt $deadline ] || fail "the busy window's strip never appeared"
-    first=$(window_pixel 300 92 || true)
-    sleep 0.1
-done
-deadline=$((SECONDS + 30))
-until [ "$(window_pixel 300 92 || true)" != "$first" ]; do
-    [ $SECONDS -lt $deadline ] || fail "the busy window's strip stopped changing"
-    sleep 0.2
-done
+retry_until 30 "the busy window's strip never appeared" strip_shown
+retry_until 30 "the busy window's strip stopped changing" output_is_not "$first" window_pixel 300 92
 shot busy-window
 
 xdotool type --delay 50 'still here'

@@ -11,22 +11,14 @@ wait_log '^FOCUS gained$'
 
 xdotool key F2
 wait_log '^CLIPSET ok '
+clipboard() { xclip -o -selection clipboard; }
 want='clipboard from the demo: ünïcode ✓'
-deadline=$((SECONDS + 30))
-until [ "$(xclip -o -selection clipboard 2>/dev/null || true)" = "$want" ]; do
-    [ $SECONDS -lt $deadline ] ||
-        fail "xclip reads '$(xclip -o -selection clipboard 2>&1 || true)'"
-    sleep 0.2
-done
+retry_until 30 "xclip never read '$want'" output_is "$want" clipboard
 
 printf '%s' 'from xclip: ça va ✓' | xclip -i -selection clipboard >/dev/null 2>&1
 # xclip serves the selection from a child it forks: wait until it owns it.
 want='from xclip: ça va ✓'
-deadline=$((SECONDS + 30))
-until [ "$(xclip -o -selection clipboard 2>/dev/null || true)" = "$want" ]; do
-    [ $SECONDS -lt $deadline ] || fail "xclip did not take the clipboard"
-    sleep 0.2
-done
+retry_until 30 "xclip did not take the clipboard" output_is "$want" clipboard
 xdotool key F3
 wait_log '^CLIPGET from xclip: ça va ✓$'
 xdotool key ctrl+v

@@ -13,10 +13,6 @@ xdotool key alt+F4
 wait_log '^SYSCOMMAND SC_CLOSE$'
 wait_log '^CLOSE$'
 wait_log '^QUIT$'
-deadline=$((SECONDS + 30))
-while kill -0 "$DEMO_PID" 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || fail "the demo did not end after closing"
-    sleep 0.1
-done
+retry_until 30 "the demo did not end after closing" ended "$DEMO_PID"
 wait "$DEMO_PID" || fail "the demo ended with a failure"
 DEMO_PID=""

@@ -13,11 +13,8 @@ wait_pixel 20 20 '#20A040'
 
 probe_do geometry 1 300 250 500 350
 probe_do fill 1 2040D0
-deadline=$((SECONDS + 30))
-until [ "$(inside_geometry "$WID")" = "300 250 500 350" ]; do
-    [ $SECONDS -lt $deadline ] || fail "the inside is at $(inside_geometry "$WID")"
-    sleep 0.1
-done
+retry_until 30 "the inside never went to 300 250 500 350" \
+    output_is "300 250 500 350" inside_geometry "$WID"
 wait_pixel 490 340 '#2040D0'
 
 # Moved by the window manager: reported with the inside's new place.

@@ -23,11 +23,7 @@ shot menu-open
 # Its first item is "Say hello".
 xdotool mousemove --window "$POPUP" 30 12 click 1
 wait_count '^COMMAND 101$' 1
-deadline=$((SECONDS + 30))
-while xwininfo -id "$POPUP" 2>/dev/null | grep -q 'IsViewable'; do
-    [ $SECONDS -lt $deadline ] || fail "the pull-down stayed open"
-    sleep 0.1
-done
+retry_until 30 "the pull-down stayed open" output_is_not IsViewable map_state "$POPUP"
 
 # Alt+F opens the same pull-down, S chooses "Say hello".
 xdotool key alt+f

@@ -14,11 +14,7 @@ wait_wm_state Normal
 # Asked for by the program: maximised to the screen, less the decorations.
 probe_do state 1 maximized
 wait_log '^MOVED 1 [0-9]+ [0-9]+ 1280 [0-9]+$'
-deadline=$((SECONDS + 30))
-until xprop -id "$WID" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; do
-    [ $SECONDS -lt $deadline ] || fail "not maximised"
-    sleep 0.1
-done
+retry_until 30 "not maximised" output_has _NET_WM_STATE_MAXIMIZED_HORZ xprop -id "$WID" _NET_WM_STATE
 wait_pixel 1200 700 '#FFFFFF'
 probe_do fill 1 D02020
 wait_pixel 1200 700 '#D02020'
@@ -39,11 +35,7 @@ wait_pixel 50 50 '#D02020'
 
 # Hidden by the program: unmapped, and not mistaken for a minimise.
 probe_do state 1 hidden
-deadline=$((SECONDS + 30))
-until xwininfo -id "$WID" | grep -q 'Map State: IsUnMapped'; do
-    [ $SECONDS -lt $deadline ] || fail "not hidden"
-    sleep 0.1
-done
+retry_until 30 "not hidden" output_is IsUnMapped map_state "$WID"
 probe_do state 1 normal
 wait_wm_state Normal
 wait_pixel 50 50 '#D02020'

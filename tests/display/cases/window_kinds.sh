@@ -49,11 +49,7 @@ xprop -id "$FRAME" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the frame ha
 
 find_window "Probe popup"
 POPUP=$WID
-deadline=$((SECONDS + 30))
-until xwininfo -id "$POPUP" | grep -q 'Map State: IsViewable'; do
-    [ $SECONDS -lt $deadline ] || fail "the popup is not shown"
-    sleep 0.1
-done
+retry_until 30 "the popup is not shown" output_is IsViewable map_state "$POPUP"
 info=$(xwininfo -id "$POPUP")
 echo "$info" | grep -q 'Override Redirect State: yes' || fail "the popup is managed"
 [ "$(inside_geometry "$POPUP")" = "700 150 150 200" ] ||

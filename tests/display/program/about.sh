@@ -12,11 +12,7 @@ wait_box "About"
 [[ "$(window_texts "$BOX")" == *OK* ]] || fail "the About dialog has no OK button"
 find_window "About"
 about=$WID
-deadline=$((SECONDS + 30))
-until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$about" ]; do
-    [ $SECONDS -lt $deadline ] || fail "the About dialog never got the keyboard"
-    sleep 0.2
-done
+retry_until 30 "the About dialog ($about) never got the keyboard" output_is "$about" focused_window
 shot about
 xdotool key Return
 wait_no_box

@@ -8,13 +8,16 @@ start_quorvex
 ready_quorvex
 type_line 'pid'
 wait_pane $'% pid\n'
+# Sets tcl_pid to the number on the line after the command; the pane is
+# printed.
+pid_told() {
+    local pane
+    pane=$(pane_text)
+    printf '%s\n' "$pane"
+    tcl_pid=$(grep -A1 -x '% pid' <<<"$pane" | sed -n 2p | grep -Ex '[0-9]+')
+}
 tcl_pid=""
-deadline=$((SECONDS + 30))
-until [ -n "$tcl_pid" ]; do
-    tcl_pid=$(pane_text | grep -A1 -x '% pid' | sed -n 2p | grep -Ex '[0-9]+' || true)
-    [ $SECONDS -lt $deadline ] || fail "the interpreter never told its pid"
-    sleep 0.2
-done
+retry_until 30 "the interpreter never told its pid" pid_told
 kill -0 "$tcl_pid" || fail "no process $tcl_pid"
 started=$(descendants "$QV_PID")
 [ -n "$started" ] || fail "the program has no child processes"
@@ -25,11 +28,8 @@ ask() {
     xdotool key alt+F4
     wait_box "Really want to close Quorvex ?"
     # The box has the keyboard once the window manager gives it focus.
-    deadline=$((SECONDS + 30))
-    until [ "$(xdotool getwindowfocus 2>/dev/null)" != "$WID" ]; do
-        [ $SECONDS -lt $deadline ] || fail "the message box never got the keyboard"
-        sleep 0.2
-    done
+    retry_until 30 "the message box never got the keyboard from the frame ($WID)" \
+        output_is_not "$WID" focused_window
     shot "asked-$1"
 }
 
@@ -45,19 +45,10 @@ wait_pane $'expr {3*3}\n9\n'
 
 ask 2
 xdotool key y
-deadline=$((SECONDS + 60))
-while kill -0 "$QV_PID" 2>/dev/null && [ -z "$(ps -o stat= -p "$QV_PID" | grep Z || true)" ]; do
-    [ $SECONDS -lt $deadline ] || fail "Y did not end the program"
-    sleep 0.2
-done
+retry_until 60 "Y did not end the program" ended "$QV_PID"
 status=0
 wait "$QV_PID" || status=$?
 QV_PID=""
 [ "$status" -eq 1 ] || fail "the program ended with status $status, not 1"
-deadline=$((SECONDS + 60))
-for p in $started; do
-    while kill -0 "$p" 2>/dev/null && [ -z "$(ps -o stat= -p "$p" | grep Z || true)" ]; do
-        [ $SECONDS -lt $deadline ] || fail "process $p ($(ps -o args= -p "$p")) outlived the program"
-        sleep 0.2
-    done
-done
+# shellcheck disable=SC2086 # one process id a word
+retry_until 60 "processes the program started outlived it" ended $started

@@ -13,22 +13,23 @@ wait_pane $'\ncopy me: ünïcode ✓\n'
 # menu bar is a line at the top, the entry field a line at the bottom).
 read -r _ _ w h < <(inside_geometry "$WID")
 pane=$(child_of_class '#10')
-deadline=$((SECONDS + 30))
-until [ "$(focus_hwnd)" = "$pane" ]; do
-    [ $SECONDS -lt $deadline ] || fail "a click did not give the pane the focus"
+# Clicks until the pane has the focus; the focus window is printed.
+pane_focused() {
+    output_is "$pane" focus_hwnd && return 0
     xdotool mousemove --window "$WID" $((w / 2)) $((h / 3)) click 1
-    sleep 0.3
-done
+    return 1
+}
+retry_until 30 "a click did not give the pane ($pane) the focus" pane_focused
 xdotool key ctrl+a
 xdotool key ctrl+Insert
 
 want=$(pane_text)
-deadline=$((SECONDS + 30))
-while :; do
-    got=$(xclip -o -selection clipboard 2>/dev/null | tr -d "\r" || true)
-    # Line ends aside (CR LF in the pane), the pane's whole text it is.
-    [ "$got" = "${want%$'\n'}" ] || [ "$got" = "$want" ] && break
-    [ $SECONDS -lt $deadline ] || fail "xclip reads '$got', the pane shows '$want'"
-    sleep 0.2
-done
+# The clipboard holds the pane's whole text, line ends aside (CR LF in the
+# pane); it is printed.
+clipboard_has_pane() {
+    got=$(xclip -o -selection clipboard | tr -d "\r")
+    printf '%s\n' "$got"
+    [ "$got" = "${want%$'\n'}" ] || [ "$got" = "$want" ]
+}
+retry_until 30 "xclip never read the pane's text '$want'" clipboard_has_pane
 [[ $got == *"copy me: ünïcode ✓"* ]] || fail "the clipboard lacks the line: '$got'"

@@ -23,14 +23,16 @@ wait_pane $'line 1: *\nline 2: **\nline 3: ***\n% '
 frame=$(xwininfo -id "$WID" -tree | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
 [ -n "$frame" ] || frame=$WID
 # The last prompt is painted once the pane shows it; wait for a quiet screen.
-prev=""
-deadline=$((SECONDS + 30))
-while :; do
-    import -window "$frame" "$ARTIFACTS/readme-picture.png"
+# Takes the picture and succeeds when it is the same as the one before; its
+# checksum is printed.
+picture_settled() {
+    import -window "$frame" "$ARTIFACTS/readme-picture.png" || return 1
     sum=$(md5sum <"$ARTIFACTS/readme-picture.png")
-    [ "$sum" = "$prev" ] && break
+    echo "$sum"
+    [ "$sum" = "$prev" ] && return 0
     prev=$sum
-    [ $SECONDS -lt $deadline ] || break
-    sleep 1
-done
+    return 1
+}
+prev=""
+retry_until 30 "the window kept changing" picture_settled
 [ -s "$ARTIFACTS/readme-picture.png" ] || fail "no picture taken"

@@ -21,17 +21,15 @@ xdotool key s
 wait_box "Source file"
 find_window "Source file"
 dialog=$WID
-deadline=$((SECONDS + 30))
-until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ]; do
-    [ $SECONDS -lt $deadline ] || fail "the file dialog never got the keyboard"
-    sleep 0.2
-done
+retry_until 30 "the file dialog ($dialog) never got the keyboard" output_is "$dialog" focused_window
 shot dialog
 xdotool type --delay 40 -- "$script"
 xdotool key Return
-# The Return that closes the dialog also reaches the frame and sends an
-# empty line now, whose echo (a blank line) can fall between the script's
-# lines: blank lines are left out of the comparison.
+# The Return that closes the dialog sends no line of its own: no echo of an
+# empty line (a blank line) comes before or among the script's lines, which
+# follow the first prompt on its line.
 wait_pane_lines $'sourced line 1\nsourced line 2\nsourced line 3\nfrom greet.tcl'
+[[ $(pane_text) == $'% sourced line 1\nsourced line 2\nsourced line 3\nfrom greet.tcl'* ]] ||
+    fail "something came between the first prompt and the script's lines"
 wait_no_box
 shot sourced
