@@ -6,8 +6,9 @@ source "$(dirname "$0")/../display_lib.sh"
 start_demo --minimized --title "Demo minimized"
 find_window "Demo minimized"
 wait_wm_state Iconic
-xprop -id "$WID" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN ||
-    fail "the window manager does not show it as minimised"
+# The window manager sets its own state after WM_STATE: wait for it too.
+retry_until 30 "the window manager never showed it as minimised" \
+    output_has _NET_WM_STATE_HIDDEN xprop -id "$WID" _NET_WM_STATE
 shot minimized-start
 if grep -q '^STATE restored' "$LOG"; then
     fail "the window was restored before anyone asked"
