@@ -20,11 +20,6 @@ using Rules = std::map<std::string, Rule>;
 
 std::mutex lock;
 
-bool hooksArmed() {
-    const char* armed = std::getenv("QV_TEST_HOOKS");
-    return armed != nullptr && std::strcmp(armed, "1") == 0;
-}
-
 Rules parseRules(const char* variable) {
     Rules rules;
     const char* env = std::getenv(variable);
@@ -46,11 +41,18 @@ Rules parseRules(const char* variable) {
 
 } // namespace
 
+bool testHooksArmed() {
+    static const bool armed = [] {
+        const char* value = std::getenv("QV_TEST_HOOKS");
+        return value != nullptr && std::strcmp(value, "1") == 0;
+    }();
+    return armed;
+}
+
 bool injectedFailure(const char* variable, const char* name) {
     // Unarmed, as every real run is, a call costs no lock: reads and window
     // creation ask on every call.
-    static const bool armed = hooksArmed();
-    if (!armed)
+    if (!testHooksArmed())
         return false;
     std::lock_guard<std::mutex> g(lock);
     // Read once per variable; never destroyed, as calls may come during exit.

@@ -7,6 +7,10 @@
 
 namespace base {
 
+// Whether the hooks may act at all; false in every real run. Callers that
+// must build a call's name first ask this before they do.
+bool testHooksArmed();
+
 // True when this call of `name` is to fail under the rules of `variable`.
 bool injectedFailure(const char* variable, const char* name);
 

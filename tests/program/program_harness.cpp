@@ -282,15 +282,22 @@ void Program::submit(const std::string& line) {
     must("key enter up");
 }
 
-std::string Program::windowTexts(unsigned long hwnd) {
-    std::string all;
+std::vector<WindowInfo> Program::descendants(unsigned long hwnd) {
+    std::vector<WindowInfo> all;
     std::function<void(unsigned long)> walk = [&](unsigned long h) {
         for (auto& c : children(h)) {
-            all += c.text + "\n";
+            all.push_back(c);
             walk(c.hwnd);
         }
     };
     walk(hwnd);
+    return all;
+}
+
+std::string Program::windowTexts(unsigned long hwnd) {
+    std::string all;
+    for (auto& c : descendants(hwnd))
+        all += c.text + "\n";
     return all;
 }
 
@@ -300,15 +307,10 @@ bool Program::holdsFocus(unsigned long topLevel) {
         return false;
     if (*focus == std::to_string(topLevel))
         return true;
-    bool inside = false;
-    std::function<void(unsigned long)> walk = [&](unsigned long h) {
-        for (auto& c : children(h)) {
-            inside = inside || std::to_string(c.hwnd) == *focus;
-            walk(c.hwnd);
-        }
-    };
-    walk(topLevel);
-    return inside;
+    for (auto& c : descendants(topLevel))
+        if (std::to_string(c.hwnd) == *focus)
+            return true;
+    return false;
 }
 
 unsigned long Program::findBox(const std::string& text, bool withFocus) {

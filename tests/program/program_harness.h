@@ -76,6 +76,8 @@ public:
     // A message box whose text contains `text`, once it shows and holds the
     // focus (0 if none).
     unsigned long waitForBox(const std::string& text, int timeoutMs = 20000);
+    // Every window inside hwnd, depth first.
+    std::vector<WindowInfo> descendants(unsigned long hwnd);
     // All the texts inside a top-level window, joined by newlines.
     std::string windowTexts(unsigned long hwnd);
 

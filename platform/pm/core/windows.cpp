@@ -150,7 +150,8 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         return NULLHANDLE;
     }
     // e.g. PM_FAIL=WinCreateWindow#6: no entry field can be made.
-    if (base::injectedFailure("PM_FAIL", ("WinCreateWindow" + classKey(pszClass)).c_str())) {
+    if (base::testHooksArmed() &&
+        base::injectedFailure("PM_FAIL", ("WinCreateWindow" + classKey(pszClass)).c_str())) {
         setLastError(PMERR_PARAMETER_OUT_OF_RANGE);
         return NULLHANDLE;
     }
