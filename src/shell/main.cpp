@@ -1,4 +1,5 @@
 /* Start-up and shutdown: the life of the main thread. */
+#include "console/console.h"
 #include "quorvex.h"
 
 #include <cstdio>
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
 
     WinSendMsg(hwndFrame, WM_SHELLINIT, MPFROMP((void*)WinSubclassWindow(hwndFrame, FrameWndProc)),
                0);
+    ConsoleInstall(hwndFrame, hwndEntry);
 
     WinSetWindowPos(hwndFrame, NULLHANDLE, 0, 0, 0, 0, fMinimized ? SWP_MINIMIZE : SWP_SHOW);
 

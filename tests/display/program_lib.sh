@@ -60,7 +60,9 @@ start_quorvex() {
     cp "$QV_QUORVEX" "$QV_DIR/quorvex"
     ln -s "$QV_LAUNCHER" "$QV_DIR/tclsh.exe"
     SOCK="$QV_DIR/control.sock"
-    (cd "$QV_DIR" && PM_DRIVER=sdl PM_CONTROL_SOCKET="$SOCK" exec ./quorvex "$@") \
+    # The console keeps its history in the scratch folder, not the user's.
+    (cd "$QV_DIR" && PM_DRIVER=sdl PM_CONTROL_SOCKET="$SOCK" XDG_STATE_HOME="$QV_DIR/state" \
+        exec ./quorvex "$@") \
         </dev/null >"$ARTIFACTS/quorvex.out" 2>"$ARTIFACTS/quorvex.err" &
     QV_PID=$!
     retry_until 60 "the program's frame never appeared" frame_shown

@@ -35,7 +35,8 @@ TEST(ProgramFaults, WithoutAnEntryFieldThePaneStillShowsAllOutput) {
     ASSERT_NE(p.frame(), 0u);
     // The children come after the frame.
     ASSERT_TRUE(p.waitUntil([&] { return p.pane() != 0; }));
-    EXPECT_EQ(p.entry(), 0u);
+    for (auto& c : p.children(p.frame()))
+        EXPECT_NE(c.cls, "#6") << "an entry field was made";
     ASSERT_TRUE(p.waitForPane("END\n", 60000)) << p.paneText().size() << " bytes in the pane";
     EXPECT_EQ(p.paneText(), numberedLines(4000) + "END\n");
 }

@@ -90,6 +90,12 @@ Program::Program(std::optional<std::string> interpreterScript, std::vector<std::
     if (std::find(extraEnv.begin(), extraEnv.end(), "PM_DRIVER=sdl") == extraEnv.end())
         env.push_back("PM_DRIVER=headless");
     env.push_back("PM_CONTROL_SOCKET=" + dir_ + "/control.sock");
+    // The console's history stays in the test's folder.
+    env.erase(
+        std::remove_if(env.begin(), env.end(),
+                       [](const std::string& v) { return v.rfind("XDG_STATE_HOME=", 0) == 0; }),
+        env.end());
+    env.push_back("XDG_STATE_HOME=" + dir_ + "/state");
     // Lets DOS_FAIL and PM_FAIL act on this program.
     env.push_back("QV_TEST_HOOKS=1");
     for (auto& e : extraEnv) {
@@ -257,22 +263,39 @@ unsigned long Program::frame() {
     return found;
 }
 
+// The frame shows up before its children are made: wait for the child.
+unsigned long Program::childOfClass(const std::string& cls) {
+    unsigned long found = 0;
+    waitUntil([&] {
+        for (auto& c : children(frame()))
+            if (c.cls == cls)
+                found = c.hwnd;
+        return found != 0;
+    });
+    return found;
+}
+
 unsigned long Program::entry() {
-    for (auto& c : children(frame()))
-        if (c.cls == "#6")
-            return c.hwnd;
-    return 0;
+    return childOfClass("#6");
 }
 
 unsigned long Program::pane() {
-    for (auto& c : children(frame()))
-        if (c.cls == "#10")
-            return c.hwnd;
-    return 0;
+    return childOfClass("#10");
 }
 
 std::string Program::paneText() {
     return text(pane());
+}
+
+void Program::setClipboard(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    must("setclipboardhex " + hex);
 }
 
 void Program::submit(const std::string& line) {

@@ -67,6 +67,9 @@ public:
     unsigned long pane();
     std::string paneText();
 
+    // Puts any bytes on the clipboard.
+    void setClipboard(const std::string& bytes);
+
     // Types a line into the entry field and presses and releases Enter.
     void submit(const std::string& line);
 
@@ -93,6 +96,7 @@ public:
 private:
     bool connect();
     bool holdsFocus(unsigned long topLevel);
+    unsigned long childOfClass(const std::string& cls);
 
     std::string dir_;
     pid_t pid_ = -1;

@@ -3,6 +3,7 @@
 #include "core/window_system.h"
 
 #include <cstring>
+#include <string>
 
 namespace pm {
 
@@ -12,6 +13,15 @@ std::mutex clipLock;
 std::optional<std::string> localText;
 bool opened = false;
 HandleTable<std::string> clipTexts{0x4};
+// The text of the last query: the clipboard owns it until the next query or
+// until the clipboard is closed.
+ULONG queriedText = 0;
+
+void releaseQueriedText() {
+    if (queriedText != 0)
+        clipTexts.remove(queriedText);
+    queriedText = 0;
+}
 
 } // namespace
 
@@ -54,6 +64,7 @@ BOOL WinCloseClipbrd(HAB) {
     std::lock_guard<std::mutex> g(clipLock);
     bool was = opened;
     opened = false;
+    releaseQueriedText();
     return was ? TRUE : FALSE;
 }
 
@@ -94,7 +105,13 @@ ULONG WinQueryClipbrdData(HAB, ULONG fmt) {
     auto text = clipboardText();
     if (!text)
         return 0;
-    return WinAllocClipbrdText(text->c_str());
+    // The text is handed out NUL-terminated: a NUL inside is left out rather
+    // than cutting off what follows it.
+    std::erase(*text, '\0');
+    std::lock_guard<std::mutex> g(clipLock);
+    releaseQueriedText();
+    queriedText = clipTexts.add(std::make_shared<std::string>(std::move(*text)));
+    return queriedText;
 }
 
 BOOL WinQueryClipbrdFmtInfo(HAB, ULONG fmt, PULONG prgfFmtInfo) {

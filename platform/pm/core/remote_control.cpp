@@ -15,6 +15,7 @@
 //   focus | active               the focus / active window
 //   clipboard                    the clipboard text
 //   setclipboard <text>
+//   setclipboardhex <hex>        any bytes, line ends and NULs included
 //   snapshot <hwnd|screen> <path>
 #include "core/control_socket.h"
 #include "core/window_system.h"
@@ -195,6 +196,18 @@ std::string execute(const std::string& line, bool& ok) {
         if (!rest.empty() && rest[0] == ' ')
             rest.erase(0, 1);
         clipboardSetText(rest);
+        return "";
+    }
+    if (cmd == "setclipboardhex") {
+        std::string hex, bytes;
+        in >> hex;
+        if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != hex.npos) {
+            ok = false;
+            return "bad hex";
+        }
+        for (std::size_t i = 0; i < hex.size(); i += 2)
+            bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        clipboardSetText(bytes);
         return "";
     }
     if (cmd == "snapshot") {

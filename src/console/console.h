@@ -1,0 +1,56 @@
+/* The console keys of the entry field: command history and multi-line
+   paste. They sit on top of the shell window through subclassing and leave
+   what a submitted line puts on the pipe and in the pane as it is. */
+#ifndef CONSOLE_H
+#define CONSOLE_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quorvex.h"
+
+#define HISTORY_MAX 1000
+/* The entry field's limit: a longer line cannot be recalled whole. */
+#define RECALL_MAX 300
+
+/* The submitted lines of this window, oldest first, and where Up and Down
+   have got to. */
+typedef struct _HISTORY {
+    std::vector<std::string> vstrLines;
+    std::vector<std::string> vstrUnsaved; /* added since the file was written */
+    size_t iWalk;                         /* the entry shown while walking */
+    std::string strDraft;                 /* the field's text when the walk began */
+    std::string strShown;                 /* what the walk last put in the field */
+    BOOL fWalking;
+} HISTORY, *PHISTORY;
+
+void HistoryAdd(PHISTORY phist, const std::string& strLine);
+/* The next older (fBack) or newer entry that begins with the draft and
+   holds at most cbMax bytes; FALSE when there is none, and the field should
+   stay as it is. */
+BOOL HistoryWalk(PHISTORY phist, const std::string& strField, BOOL fBack, size_t cbMax,
+                 std::string& strOut);
+
+/* The history file. */
+typedef enum { HF_MISSING, HF_READ, HF_UNUSABLE } HISTFILE;
+
+BOOL HistoryFilePath(std::string& strPath);
+/* Reads what it can; HF_UNUSABLE means the file must never be written. */
+HISTFILE HistoryFileLoad(const char* pszPath, std::vector<std::string>& vstrLines);
+/* Adds the lines to what the file holds now, keeps the newest HISTORY_MAX,
+   and replaces the file whole. */
+BOOL HistoryFileSave(const char* pszPath, const std::vector<std::string>& vstrNew);
+
+/* Pasted text cut at its line ends (CR LF, LF or a lone CR), NUL bytes
+   left out: the complete lines, and the text after the last line end. */
+void SplitPastedText(std::string_view text, std::vector<std::string>& vstrLines,
+                     std::string& strRest);
+
+BOOL ConsoleInstall(HWND hwndFrameWnd, HWND hwndEntryField);
+/* Submits the clipboard's lines; FALSE when it holds no line end. */
+BOOL ConsolePasteLines(HWND hwndEntryField);
+std::string ConsoleFieldText(HWND hwnd);
+void ConsoleRecordLines(const std::vector<std::string>& vstrLines);
+
+#endif

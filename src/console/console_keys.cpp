@@ -1,0 +1,84 @@
+/* The console's hold on the shell window: a subclass of the entry field
+   for Up, Down and paste, and one of the frame to see what Enter submits. */
+#include "console.h"
+
+#include <cstring>
+
+static PFNWP pfnEntryProc;
+static PFNWP pfnFrameNext;
+static HISTORY hist;
+static std::string strHistoryPath;
+static BOOL fHistoryWritable;
+
+void ConsoleRecordLines(const std::vector<std::string>& vstrLines) {
+    for (const std::string& strLine : vstrLines)
+        HistoryAdd(&hist, strLine);
+    if (fHistoryWritable && !hist.vstrUnsaved.empty() &&
+        HistoryFileSave(strHistoryPath.c_str(), hist.vstrUnsaved))
+        hist.vstrUnsaved.clear();
+}
+
+std::string ConsoleFieldText(HWND hwnd) {
+    LONG cb = WinQueryWindowTextLength(hwnd);
+    std::string str((size_t)cb + 1, '\0');
+    WinQueryWindowText(hwnd, cb + 1, &str[0]);
+    str.resize(strlen(str.c_str()));
+    return str;
+}
+
+static BOOL IsPasteKey(USHORT fs, MPARAM mp2) {
+    if (fs & (KC_KEYUP | KC_ALT))
+        return FALSE;
+    if ((fs & KC_CHAR) && (fs & KC_CTRL) && (CHARMSG_CHR(mp2) | 0x20) == 'v')
+        return TRUE;
+    return (fs & KC_VIRTUALKEY) && CHARMSG_VKEY(mp2) == VK_INSERT && (fs & KC_SHIFT) &&
+           !(fs & KC_CTRL);
+}
+
+static MRESULT EXPENTRY EntryConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == EM_PASTE && ConsolePasteLines(hwnd))
+        return MRFROMSHORT(TRUE);
+    if (msg == WM_CHAR) {
+        USHORT fs = CHARMSG_FS(mp1);
+        USHORT vk = CHARMSG_VKEY(mp2);
+        if (IsPasteKey(fs, mp2) && ConsolePasteLines(hwnd))
+            return MRFROMSHORT(TRUE);
+        if ((fs & KC_VIRTUALKEY) && !(fs & (KC_KEYUP | KC_SHIFT | KC_CTRL | KC_ALT)) &&
+            (vk == VK_UP || vk == VK_DOWN)) {
+            std::string strOut;
+            if (HistoryWalk(&hist, ConsoleFieldText(hwnd), vk == VK_UP, RECALL_MAX, strOut))
+                WinSetWindowText(hwnd, strOut.c_str());
+            return MRFROMSHORT(TRUE);
+        }
+    }
+    return pfnEntryProc(hwnd, msg, mp1, mp2);
+}
+
+/* Enter's release submits the field (with the entry field or the pane
+   focused); the line it submits goes into the history. */
+static MRESULT EXPENTRY FrameConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg != WM_CHAR)
+        return pfnFrameNext(hwnd, msg, mp1, mp2);
+    HWND hwndFocus = WinQueryFocus(HWND_DESKTOP);
+    USHORT fs = SHORT1FROMMP(mp1);
+    USHORT vk = SHORT2FROMMP(mp2);
+    if (!((hwndFocus == hwndEntry || hwndFocus == hwndOutput) && (fs & KC_VIRTUALKEY) &&
+          (fs & KC_KEYUP) && (vk == VK_ENTER || vk == VK_NEWLINE)))
+        return pfnFrameNext(hwnd, msg, mp1, mp2);
+    std::string strLine = ConsoleFieldText(hwndEntry);
+    MRESULT mr = pfnFrameNext(hwnd, msg, mp1, mp2);
+    ConsoleRecordLines({strLine});
+    return mr;
+}
+
+BOOL ConsoleInstall(HWND hwndFrameWnd, HWND hwndEntryField) {
+    if (hwndFrameWnd == NULLHANDLE || hwndEntryField == NULLHANDLE)
+        return FALSE;
+    if (HistoryFilePath(strHistoryPath)) {
+        HISTFILE hf = HistoryFileLoad(strHistoryPath.c_str(), hist.vstrLines);
+        fHistoryWritable = hf != HF_UNUSABLE;
+    }
+    pfnEntryProc = WinSubclassWindow(hwndEntryField, EntryConsoleProc);
+    pfnFrameNext = WinSubclassWindow(hwndFrameWnd, FrameConsoleProc);
+    return TRUE;
+}

@@ -1,0 +1,54 @@
+/* The list of submitted lines, and Up and Down through it. */
+#include "console.h"
+
+void HistoryAdd(PHISTORY phist, const std::string& strLine) {
+    phist->fWalking = FALSE;
+    if (strLine.empty() || (!phist->vstrLines.empty() && phist->vstrLines.back() == strLine))
+        return;
+    phist->vstrLines.push_back(strLine);
+    if (phist->vstrLines.size() > HISTORY_MAX)
+        phist->vstrLines.erase(phist->vstrLines.begin());
+    phist->vstrUnsaved.push_back(strLine);
+    if (phist->vstrUnsaved.size() > HISTORY_MAX)
+        phist->vstrUnsaved.erase(phist->vstrUnsaved.begin());
+}
+
+/* A line too long for the field is passed over: cut, it would run other
+   code than the one that was entered. */
+static BOOL Matches(PHISTORY phist, size_t i, size_t cbMax) {
+    const std::string& str = phist->vstrLines[i];
+    return str.size() <= cbMax && str.compare(0, phist->strDraft.size(), phist->strDraft) == 0 &&
+           str != phist->strShown;
+}
+
+BOOL HistoryWalk(PHISTORY phist, const std::string& strField, BOOL fBack, size_t cbMax,
+                 std::string& strOut) {
+    size_t cLines = phist->vstrLines.size();
+    /* A field edited since the last step starts a new walk from its text. */
+    if (!phist->fWalking || strField != phist->strShown) {
+        phist->fWalking = TRUE;
+        phist->iWalk = cLines;
+        phist->strDraft = strField;
+        phist->strShown = strField;
+    }
+    if (fBack) {
+        for (size_t i = phist->iWalk; i-- > 0;)
+            if (Matches(phist, i, cbMax)) {
+                phist->iWalk = i;
+                phist->strShown = strOut = phist->vstrLines[i];
+                return TRUE;
+            }
+        return FALSE;
+    }
+    for (size_t i = phist->iWalk + 1; i < cLines; i++)
+        if (Matches(phist, i, cbMax)) {
+            phist->iWalk = i;
+            phist->strShown = strOut = phist->vstrLines[i];
+            return TRUE;
+        }
+    if (phist->iWalk >= cLines)
+        return FALSE;
+    phist->iWalk = cLines;
+    phist->strShown = strOut = phist->strDraft;
+    return TRUE;
+}

@@ -1,0 +1,239 @@
+// The history file: read what can be read, never write over what cannot,
+// and never leave a torn file, with several windows writing at once.
+#include "console/console.h"
+#include "scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+bool isFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+std::vector<std::string> load(const fs::path& p, HISTFILE* hf = nullptr) {
+    std::vector<std::string> lines;
+    HISTFILE got = HistoryFileLoad(p.c_str(), lines);
+    if (hf)
+        *hf = got;
+    return lines;
+}
+
+TEST(HistoryFile, PathFollowsXdgStateHomeElseHome) {
+    struct Case {
+        const char* state;
+        const char* home;
+        const char* path; // nullptr: none
+    } cases[] = {
+        {"/s", "/h", "/s/quorvex/history"},
+        {nullptr, "/h", "/h/.local/state/quorvex/history"},
+        {"relative", "/h", "/h/.local/state/quorvex/history"},
+        {"", "/h", "/h/.local/state/quorvex/history"},
+        {nullptr, nullptr, nullptr},
+    };
+    std::string oldState = getenv("XDG_STATE_HOME") ? getenv("XDG_STATE_HOME") : "";
+    std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    for (auto& c : cases) {
+        c.state ? setenv("XDG_STATE_HOME", c.state, 1) : unsetenv("XDG_STATE_HOME");
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        std::string path;
+        BOOL found = HistoryFilePath(path);
+        EXPECT_EQ(found, c.path != nullptr);
+        if (c.path) {
+            EXPECT_EQ(path, c.path);
+        }
+    }
+    setenv("XDG_STATE_HOME", oldState.c_str(), 1);
+    setenv("HOME", oldHome.c_str(), 1);
+}
+
+TEST(HistoryFile, SaveCreatesAPrivateFileInNewFolders) {
+    qvtest::ScratchDir dir;
+    fs::path file = dir.path() / "state" / "quorvex" / "history";
+    HISTFILE hf;
+    EXPECT_TRUE(load(file, &hf).empty());
+    EXPECT_EQ(hf, HF_MISSING);
+    ASSERT_TRUE(HistoryFileSave(file.c_str(), {"set a 1", "puts \"é ✓\""}));
+    EXPECT_EQ(slurp(file), "set a 1\nputs \"é ✓\"\n");
+    struct stat st;
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(stat(file.parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(load(file, &hf), (std::vector<std::string>{"set a 1", "puts \"é ✓\""}));
+    EXPECT_EQ(hf, HF_READ);
+}
+
+TEST(HistoryFile, EachSaveAddsToWhatTheFileHoldsAndKeepsTheNewest) {
+    qvtest::ScratchDir dir;
+    fs::path file = dir.path() / "history";
+    // Two windows that loaded the same file each add their own lines.
+    ASSERT_TRUE(HistoryFileSave(file.c_str(), {"a", "b"}));
+    ASSERT_TRUE(HistoryFileSave(file.c_str(), {"b", "c"}));
+    ASSERT_TRUE(HistoryFileSave(file.c_str(), {"d"}));
+    EXPECT_EQ(slurp(file), "a\nb\nc\nd\n");
+
+    std::vector<std::string> many;
+    for (int i = 0; i < HISTORY_MAX; ++i)
+        many.push_back("n" + std::to_string(i));
+    ASSERT_TRUE(HistoryFileSave(file.c_str(), many));
+    auto lines = load(file);
+    ASSERT_EQ(lines.size(), size_t(HISTORY_MAX));
+    EXPECT_EQ(lines.front(), "n0");
+    // Nothing but the file itself and its lock is left beside it.
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir.path()))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"history", "history.lock"}));
+}
+
+TEST(HistoryFile, EntriesTheFileCannotHoldAreLeftOut) {
+    qvtest::ScratchDir dir;
+    fs::path file = dir.path() / "history";
+    ASSERT_TRUE(HistoryFileSave(file.c_str(), {"ok 1", "bad \xff", "ok 2"}));
+    HISTFILE hf;
+    EXPECT_EQ(load(file, &hf), (std::vector<std::string>{"ok 1", "ok 2"}));
+    EXPECT_EQ(hf, HF_READ);
+}
+
+TEST(HistoryFile, AFileThatCannotBeParsedIsReadAsFarAsPossibleAndNeverWritten) {
+    qvtest::ScratchDir dir;
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path&)> make;
+        std::vector<std::string> readable;
+    } cases[] = {
+        {"not UTF-8",
+         [](const fs::path& p) {
+             std::ofstream(p, std::ios::binary) << "puts a\n\xc3\x28 broken\nputs b\n";
+             return p;
+         },
+         {"puts a", "puts b"}},
+        {"a NUL inside",
+         [](const fs::path& p) {
+             std::ofstream(p, std::ios::binary) << std::string("x\0y\nz\n", 6);
+             return p;
+         },
+         {"z"}},
+        {"a folder",
+         [](const fs::path& p) {
+             fs::create_directory(p);
+             return p;
+         },
+         {}},
+        {"a link to itself",
+         [](const fs::path& p) {
+             fs::create_symlink(p.filename(), p);
+             return p;
+         },
+         {}},
+        {"a pipe",
+         [](const fs::path& p) {
+             mkfifo(p.c_str(), 0600);
+             return p;
+         },
+         {}},
+        {"huge",
+         [](const fs::path& p) {
+             std::ofstream(p) << "puts a\n";
+             fs::resize_file(p, 17 * 1024 * 1024);
+             return p;
+         },
+         {}},
+    };
+    for (auto& c : cases) {
+        fs::path file = c.make(dir.path() / (std::string(c.name) + ".history"));
+        std::string before = isFile(file) ? slurp(file) : "";
+        HISTFILE hf;
+        EXPECT_EQ(load(file, &hf), c.readable) << c.name;
+        EXPECT_EQ(hf, HF_UNUSABLE) << c.name;
+        EXPECT_FALSE(HistoryFileSave(file.c_str(), {"new line"})) << c.name;
+        if (isFile(file)) {
+            EXPECT_EQ(slurp(file), before) << c.name;
+        }
+    }
+}
+
+TEST(HistoryFile, AFileWithoutReadPermissionIsNotWritten) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    qvtest::ScratchDir dir;
+    fs::path file = dir.write("history", "secret\n");
+    chmod(file.c_str(), 0200);
+    HISTFILE hf;
+    EXPECT_TRUE(load(file, &hf).empty());
+    EXPECT_EQ(hf, HF_UNUSABLE);
+    EXPECT_FALSE(HistoryFileSave(file.c_str(), {"new"}));
+    chmod(file.c_str(), 0600);
+    EXPECT_EQ(slurp(file), "secret\n");
+}
+
+TEST(HistoryFile, WindowsSavingAtOnceLoseNothingAndNeverTearTheFile) {
+    qvtest::ScratchDir dir;
+    fs::path file = dir.path() / "history";
+    const int kWriters = 3, kSaves = 40;
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int i = 0; i < kSaves; ++i)
+                if (!HistoryFileSave(file.c_str(),
+                                     {"w" + std::to_string(w) + " " + std::to_string(i)}))
+                    _exit(1);
+            _exit(0);
+        }
+        writers.push_back(pid);
+    }
+    // Meanwhile every read finds a whole file.
+    int reads = 0;
+    bool torn = false;
+    for (size_t left = writers.size(); left > 0;) {
+        HISTFILE hf;
+        auto lines = load(file, &hf);
+        ++reads;
+        torn |= hf == HF_UNUSABLE;
+        for (auto it = writers.begin(); it != writers.end(); ++it) {
+            int status = 0;
+            if (*it > 0 && waitpid(*it, &status, WNOHANG) == *it) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                *it = 0;
+                --left;
+            }
+        }
+    }
+    EXPECT_FALSE(torn);
+    auto lines = load(file);
+    ASSERT_EQ(lines.size(), size_t(kWriters * kSaves)) << "after " << reads << " reads";
+    // Each writer's lines are all there, in its order.
+    for (int w = 0; w < kWriters; ++w) {
+        int next = 0;
+        for (auto& l : lines)
+            if (l.rfind("w" + std::to_string(w) + " ", 0) == 0) {
+                EXPECT_EQ(l, "w" + std::to_string(w) + " " + std::to_string(next++));
+            }
+        EXPECT_EQ(next, kSaves);
+    }
+}
+
+} // namespace
