@@ -262,6 +262,58 @@ int main(int argc, char** argv) {
         stopLauncher(l);
     }
 
+    // f. A 10,000-line paste of about 1 MB: Ctrl+V until every line is
+    // echoed, and until the interpreter has run the last one; typing while
+    // the lines are sent and run...
+    step("paste");
+    std::string pasted;
+    const int pasteLines = 10000;
+    for (int i = 0; i < pasteLines; ++i)
+        pasted +=
+            "lappend pasteSeq {" + std::string(80, 'p') + " " + std::to_string(i) + "};list\n";
+    pasted += "puts paste-done-[llength $pasteSeq]\n";
+    long pasteEcho = static_cast<long>(pasted.size()) + pasteLines + 1; // LF becomes CR LF
+    std::string pasteFile = dir + "/paste.tcl";
+    std::ofstream(pasteFile, std::ios::binary) << pasted;
+    p.setClipboard(pasted);
+    long beforePaste = paneLength(p, pane);
+    unsigned long pasteEntry = p.entry();
+    auto tp = Clock::now();
+    p.must("key v tap ctrl");
+    bool echoed =
+        pollUntil([&] { return paneLength(p, pane) >= beforePaste + pasteEcho; }, 60000, 1000);
+    double pasteEchoMs = msSince(tp);
+    bool pasteRan = pollUntil(
+        [&] {
+            auto tail = p.command("tail " + std::to_string(pane) + " 40");
+            return tail && tail->find("paste-done-10000\n") != std::string::npos;
+        },
+        120000, 2000);
+    double pasteRunMs = msSince(tp);
+    // A second paste of the same lines, typed into at once.
+    p.must("key v tap ctrl");
+    std::vector<double> pasteTyping;
+    for (int i = 0; i < 20; ++i) {
+        auto t0 = Clock::now();
+        p.must("type x");
+        if (!pollUntil([&] { return p.text(pasteEntry).size() >= static_cast<size_t>(i + 1); },
+                       5000, 0))
+            break;
+        pasteTyping.push_back(msSince(t0));
+    }
+    pollUntil(
+        [&] {
+            auto tail = p.command("tail " + std::to_string(pane) + " 40");
+            return tail && tail->find("paste-done-20000\n") != std::string::npos;
+        },
+        120000, 2000);
+    p.must("key a tap ctrl");
+    p.must("key backspace tap");
+    // ... against the same lines piped into the launcher.
+    std::vector<double> rawPaste;
+    for (int i = 0; i < (quick ? 2 : 5); ++i)
+        rawPaste.push_back(timeShell(qvtest::launcherPath() + " < " + pasteFile + " > /dev/null"));
+
     // e. Under load: one 1 MB line, then input while an endless loop floods.
     step("under load");
     long before = paneLength(p, pane);
@@ -349,6 +401,24 @@ int main(int argc, char** argv) {
     report("c. raw round trip through the launcher, median, ms", rm, "ms", "", true);
     report("d. start-up to an answering window, ms", ps, "ms", "<= 2 x launcher", ps <= 2 * ls);
     report("d. launcher alone to its first prompt, ms", ls, "ms", "", true);
+    if (echoed)
+        report("f. 10,000-line paste (1 MB) echoed in the pane, ms", pasteEchoMs, "ms", "", true);
+    else
+        std::printf("%-58s FAILED\n", "f. 10,000-line paste (1 MB) echoed in the pane");
+    if (pasteRan)
+        report("f. 10,000-line paste sent and run, last answer shown, ms", pasteRunMs, "ms", "",
+               true);
+    else
+        std::printf("%-58s FAILED\n", "f. 10,000-line paste sent and run");
+    report("f. the same lines piped into the launcher, median, ms", median(rawPaste), "ms", "",
+           true);
+    if (pasteTyping.size() == 20) {
+        double pt = percentile(pasteTyping, 0.99);
+        report("f. typing answered during the paste, 99th percentile, ms", pt, "ms", "<= 100 ms",
+               pt <= 100);
+    } else {
+        std::printf("%-58s FAILED\n", "f. typing answered during the paste");
+    }
     report("e. one 1 MB line shown, ms", megLine, "ms", "", true);
     double il = percentile(inputLat, 0.99);
     report("e. typing answered during a flood, 99th percentile, ms", il, "ms", "<= 100 ms",

@@ -4,6 +4,7 @@
 #ifndef CONSOLE_H
 #define CONSOLE_H
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,11 +18,11 @@
 /* The submitted lines of this window, oldest first, and where Up and Down
    have got to. */
 typedef struct _HISTORY {
-    std::vector<std::string> vstrLines;
-    std::vector<std::string> vstrUnsaved; /* added since the file was written */
-    size_t iWalk;                         /* the entry shown while walking */
-    std::string strDraft;                 /* the field's text when the walk began */
-    std::string strShown;                 /* what the walk last put in the field */
+    std::deque<std::string> vstrLines;
+    std::deque<std::string> vstrUnsaved; /* added since the file was written */
+    size_t iWalk;                        /* the entry shown while walking */
+    std::string strDraft;                /* the field's text when the walk began */
+    std::string strShown;                /* what the walk last put in the field */
     BOOL fWalking;
 } HISTORY, *PHISTORY;
 
@@ -40,7 +41,7 @@ BOOL HistoryFilePath(std::string& strPath);
 HISTFILE HistoryFileLoad(const char* pszPath, std::vector<std::string>& vstrLines);
 /* Adds the lines to what the file holds now, keeps the newest HISTORY_MAX,
    and replaces the file whole. */
-BOOL HistoryFileSave(const char* pszPath, const std::vector<std::string>& vstrNew);
+BOOL HistoryFileSave(const char* pszPath, const std::deque<std::string>& vstrNew);
 
 /* Pasted text cut at its line ends (CR LF, LF or a lone CR), NUL bytes
    left out: the complete lines, and the text after the last line end. */

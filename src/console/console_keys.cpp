@@ -75,7 +75,9 @@ BOOL ConsoleInstall(HWND hwndFrameWnd, HWND hwndEntryField) {
     if (hwndFrameWnd == NULLHANDLE || hwndEntryField == NULLHANDLE)
         return FALSE;
     if (HistoryFilePath(strHistoryPath)) {
-        HISTFILE hf = HistoryFileLoad(strHistoryPath.c_str(), hist.vstrLines);
+        std::vector<std::string> vstrRead;
+        HISTFILE hf = HistoryFileLoad(strHistoryPath.c_str(), vstrRead);
+        hist.vstrLines.assign(vstrRead.begin(), vstrRead.end());
         fHistoryWritable = hf != HF_UNUSABLE;
     }
     pfnEntryProc = WinSubclassWindow(hwndEntryField, EntryConsoleProc);

@@ -7,10 +7,10 @@ void HistoryAdd(PHISTORY phist, const std::string& strLine) {
         return;
     phist->vstrLines.push_back(strLine);
     if (phist->vstrLines.size() > HISTORY_MAX)
-        phist->vstrLines.erase(phist->vstrLines.begin());
+        phist->vstrLines.pop_front();
     phist->vstrUnsaved.push_back(strLine);
     if (phist->vstrUnsaved.size() > HISTORY_MAX)
-        phist->vstrUnsaved.erase(phist->vstrUnsaved.begin());
+        phist->vstrUnsaved.pop_front();
 }
 
 /* A line too long for the field is passed over: cut, it would run other

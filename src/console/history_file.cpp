@@ -151,7 +151,7 @@ static BOOL ReplaceFile(const std::string& strPath, const std::vector<std::strin
     return FALSE;
 }
 
-BOOL HistoryFileSave(const char* pszPath, const std::vector<std::string>& vstrNew) {
+BOOL HistoryFileSave(const char* pszPath, const std::deque<std::string>& vstrNew) {
     std::string strPath = pszPath;
     if (!MakeFolders(strPath))
         return FALSE;

@@ -92,7 +92,7 @@ TEST(HistoryFile, EachSaveAddsToWhatTheFileHoldsAndKeepsTheNewest) {
     ASSERT_TRUE(HistoryFileSave(file.c_str(), {"d"}));
     EXPECT_EQ(slurp(file), "a\nb\nc\nd\n");
 
-    std::vector<std::string> many;
+    std::deque<std::string> many;
     for (int i = 0; i < HISTORY_MAX; ++i)
         many.push_back("n" + std::to_string(i));
     ASSERT_TRUE(HistoryFileSave(file.c_str(), many));

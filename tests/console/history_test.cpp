@@ -20,7 +20,7 @@ std::string step(HISTORY& h, const std::string& field, bool back, size_t cbMax =
 
 TEST(History, AddSkipsEmptyLinesAndRepeatsOfTheLineBefore) {
     HISTORY h = make({"a", "", "a", "b", "a"});
-    EXPECT_EQ(h.vstrLines, (std::vector<std::string>{"a", "b", "a"}));
+    EXPECT_EQ(h.vstrLines, (std::deque<std::string>{"a", "b", "a"}));
     EXPECT_EQ(h.vstrUnsaved, h.vstrLines);
 }
 
