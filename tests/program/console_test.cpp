@@ -60,19 +60,21 @@ TEST(ConsoleHistory, UpAndDownWalkTheLinesAndTypedTextSearchesByPrefix) {
     for (const char* line : {"set a 1", "puts x", "", "set b 2", "set b 2"})
         p.submit(line);
     expectReceived(p, "set a 1\r\nputs x\r\n\r\nset b 2\r\nset b 2\r\n");
-    keyShows(p, "up", "set b 2");
-    keyShows(p, "up", "puts x");
-    keyShows(p, "up", "set a 1");
-    keyShows(p, "down", "puts x");
-    keyShows(p, "down", "set b 2");
-    keyShows(p, "down", "");
-
+    // Each key, and what the field shows after it.
+    std::pair<const char*, const char*> walk[] = {
+        {"up", "set b 2"},  {"up", "puts x"},    {"up", "set a 1"},
+        {"down", "puts x"}, {"down", "set b 2"}, {"down", ""},
+    };
+    for (auto& [key, shown] : walk)
+        keyShows(p, key, shown);
+    // With "se" typed, only the lines that begin with it.
     p.must("type se");
-    keyShows(p, "up", "set b 2");
-    keyShows(p, "up", "set a 1");
-    keyShows(p, "down", "set b 2");
-    keyShows(p, "down", "se");
-    keyShows(p, "up", "set b 2");
+    std::pair<const char*, const char*> search[] = {
+        {"up", "set b 2"}, {"up", "set a 1"}, {"down", "set b 2"},
+        {"down", "se"},    {"up", "set b 2"},
+    };
+    for (auto& [key, shown] : search)
+        keyShows(p, key, shown);
     // A recalled line is submitted like a typed one.
     p.submit("");
     expectReceived(p, "set a 1\r\nputs x\r\n\r\nset b 2\r\nset b 2\r\nset b 2\r\n");
