@@ -130,6 +130,43 @@ ChildTable::Wait ChildTable::collect(pid_t pid, bool block, ChildEnd& end) {
     }
 }
 
+// Our own children that are not in the table, opened with their
+// descendants. An unreaped child's id cannot pass to anyone else, and only
+// reapOrphans reaps them, under the same lock. Called with lock_ held.
+std::vector<UniqueFd> ChildTable::openOrphans() {
+    std::vector<UniqueFd> found;
+    const pid_t self = ::getpid();
+    for (pid_t pid : childrenOf(self)) {
+        if (entries_.count(pid) != 0)
+            continue;
+        UniqueFd fd(pidfdOpen(pid));
+        ProcStat st;
+        if (!fd.valid() || !readProcStat(pid, st) || st.ppid != self)
+            continue;
+        for (auto& d : openDescendants(pid, fd.get()))
+            found.push_back(std::move(d));
+        found.push_back(std::move(fd));
+    }
+    return found;
+}
+
+void ChildTable::killLocked(std::map<pid_t, Entry>::iterator it, bool tree) {
+    const pid_t pid = it->first;
+    const int fd = it->second.pidfd->get();
+    if (tree) {
+        // Found before anything is killed: a killed parent's children are
+        // handed to another parent and could no longer be told apart.
+        auto descendants = openDescendants(pid, fd);
+        auto orphans = openOrphans();
+        ::kill(-pid, SIGKILL); // the group's id is the child's, held by us
+        for (auto& d : descendants)
+            pidfdSignal(d.get(), SIGKILL);
+        for (auto& o : orphans)
+            pidfdSignal(o.get(), SIGKILL);
+    }
+    pidfdSignal(fd, SIGKILL);
+}
+
 APIRET ChildTable::kill(pid_t pid, bool tree) {
     std::lock_guard<std::mutex> g(lock_);
     auto it = entries_.find(pid);
@@ -141,21 +178,32 @@ APIRET ChildTable::kill(pid_t pid, bool tree) {
         entries_.erase(it);
         return ERROR_INVALID_PROCID;
     }
-    if (tree) {
-        // Found before anything is killed: a killed parent's children are
-        // handed to another parent and could no longer be told apart.
-        auto descendants = openDescendants(pid, fd);
-        ::kill(-pid, SIGKILL); // the group's id is the child's, held by us
-        for (auto& d : descendants)
-            pidfdSignal(d.get(), SIGKILL);
-    }
-    pidfdSignal(fd, SIGKILL);
+    killLocked(it, tree);
     if (it->second.collected) {
         siginfo_t info{};
         ::waitid(P_PIDFD, static_cast<id_t>(fd), &info, WEXITED);
         entries_.erase(it);
     }
     return NO_ERROR;
+}
+
+void ChildTable::killAll() {
+    std::lock_guard<std::mutex> g(lock_);
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        killLocked(it, true);
+    for (auto& o : openOrphans())
+        pidfdSignal(o.get(), SIGKILL);
+}
+
+void ChildTable::reapOrphans() {
+    std::lock_guard<std::mutex> start(startLock_);
+    std::lock_guard<std::mutex> g(lock_);
+    for (pid_t pid : childrenOf(::getpid())) {
+        if (entries_.count(pid) != 0)
+            continue;
+        siginfo_t info{};
+        ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG);
+    }
 }
 
 void ChildTable::release(pid_t pid) {

@@ -9,6 +9,9 @@
 //    zombie), the child itself through its pidfd and its group through the
 //    group id, which the held id keeps from being reused; descendants that
 //    left the group are found through /proc and signalled through pidfds;
+//  - processes handed to us as their subreaper (see child_guard.h) are
+//    killed with any tree, since they descend from one of our children, and
+//    reaped when they end;
 //  - a held zombie is reaped only by a kill (after its signals went out) or
 //    when the process ends, and the entry goes with it, so a later kill of
 //    the same id is refused without signalling anything.
@@ -57,6 +60,18 @@ public:
     // set); a collected child is reaped afterwards.
     APIRET kill(pid_t pid, bool tree);
 
+    // Kills every child in the table with its tree, and the orphans handed
+    // to us, when the process must end.
+    void killAll();
+
+    // Reaps the orphans handed to this process (it is their subreaper) that
+    // have ended; children in the table are left alone.
+    void reapOrphans();
+
+    // Held from a child's start until it is in the table, so that the
+    // reaping of orphans cannot take a child that is not in it yet.
+    std::mutex& startLock() { return startLock_; }
+
     // Reaps a collected child and forgets it (DosExecPgm's synchronous form).
     void release(pid_t pid);
 
@@ -72,8 +87,11 @@ private:
     class WaiterSlot;
 
     void wakeWaiters();
+    void killLocked(std::map<pid_t, Entry>::iterator it, bool tree);
+    std::vector<UniqueFd> openOrphans();
     bool tryCollect(pid_t pid, const std::shared_ptr<UniqueFd>& fd, ChildEnd& end);
 
+    std::mutex startLock_; // taken before lock_
     std::mutex lock_;
     std::map<pid_t, Entry> entries_;
     std::vector<int> waiters_; // eventfds of blocked waits, poked on adopt

@@ -1,18 +1,19 @@
 // Program execution. The child gets its own process group, so that it can be
 // ended together with everything it starts; default signal handling and an
-// empty signal mask, whatever this process uses; and of our descriptors only
-// 0, 1 and 2.
+// empty signal mask, whatever this process uses; of our descriptors only 0,
+// 1 and 2; and it dies with this process (see spawn_child.h).
 #include "api_error.h"
 #include "arg_block.h"
 #include "base/thread_control.h"
+#include "child_guard.h"
 #include "child_table.h"
 #include "doscalls.h"
 #include "program_search.h"
+#include "spawn_child.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
-#include <spawn.h>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,39 +36,6 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     out.push_back(nullptr);
     return out;
 }
-
-class SpawnSetup {
-public:
-    SpawnSetup() {
-        ::posix_spawnattr_init(&attr_);
-        ::posix_spawn_file_actions_init(&actions_);
-        sigset_t all, none;
-        sigfillset(&all);
-        sigemptyset(&none);
-        ::posix_spawnattr_setsigdefault(&attr_, &all);
-        ::posix_spawnattr_setsigmask(&attr_, &none);
-        ::posix_spawnattr_setpgroup(&attr_, 0);
-        ::posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
-                                               POSIX_SPAWN_SETSIGMASK);
-        ::posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
-    }
-    ~SpawnSetup() {
-        ::posix_spawn_file_actions_destroy(&actions_);
-        ::posix_spawnattr_destroy(&attr_);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-    // posix_spawn reports a failed exec as its result, so no failure goes
-    // unnoticed.
-    int spawn(pid_t& pid, const std::string& path, char* const argv[], char* const envp[]) {
-        return ::posix_spawn(&pid, path.c_str(), &actions_, &attr_, argv, envp);
-    }
-
-private:
-    posix_spawnattr_t attr_;
-    posix_spawn_file_actions_t actions_;
-};
 
 // EXEC_SYNC: waits for the child and reaps it. If the waiting thread is
 // killed, the child becomes an ordinary one, for wait and DosKillProcess.
@@ -111,16 +79,21 @@ APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg, PCS
     auto envStrings = dos::splitEnvironmentBlock(pEnv);
     auto envv = pointers(envStrings);
 
+    dos::armChildGuards();
     pid_t pid = 0;
-    SpawnSetup setup;
-    int err = setup.spawn(pid, found.path, argv.data(), pEnv != nullptr ? envv.data() : environ);
-    if (err != 0) {
-        reportFailure(pObjname, cbObjname, found.path);
-        return dos::apiErrorFromErrno(err);
-    }
-    if (APIRET rc = dos::ChildTable::instance().adopt(pid, execFlag == EXEC_SYNC)) {
-        reportFailure(pObjname, cbObjname, found.path);
-        return rc;
+    {
+        auto& table = dos::ChildTable::instance();
+        std::lock_guard<std::mutex> g(table.startLock());
+        int err = dos::spawnChild(found.path, argv.data(),
+                                  pEnv != nullptr ? envv.data() : environ, pid);
+        if (err != 0) {
+            reportFailure(pObjname, cbObjname, found.path);
+            return dos::apiErrorFromErrno(err);
+        }
+        if (APIRET rc = table.adopt(pid, execFlag == EXEC_SYNC)) {
+            reportFailure(pObjname, cbObjname, found.path);
+            return rc;
+        }
     }
     if (execFlag == EXEC_SYNC)
         return finishSync(pid, pRes);

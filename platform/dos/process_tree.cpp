@@ -39,6 +39,15 @@ bool hasEnded(int pidfd) {
 
 } // namespace
 
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> out;
+    auto tree = childrenByParent();
+    auto [first, last] = tree.equal_range(parent);
+    for (auto it = first; it != last; ++it)
+        out.push_back(it->second);
+    return out;
+}
+
 bool readProcStat(pid_t pid, ProcStat& out) {
     char path[32];
     std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));

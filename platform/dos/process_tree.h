@@ -17,6 +17,9 @@ struct ProcStat {
 // Reads /proc/<pid>/stat; false when the process is gone.
 bool readProcStat(pid_t pid, ProcStat& out);
 
+// The processes whose parent is parent now.
+std::vector<pid_t> childrenOf(pid_t parent);
+
 // pidfds of the descendants of root, whose own pidfd is rootFd. Each one is
 // opened first and then checked to be the child of a parent that had not yet
 // ended at the time, so every returned pidfd names a true descendant even if

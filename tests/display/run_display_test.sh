@@ -75,8 +75,10 @@ fi
 
 unset PM_DRIVER
 export ARTIFACTS="$artifacts"
+# A test of losing the display ends the X server itself.
+export QV_XVFB_PID
 status=0
-bash "$script" "$@" || status=$?
+QV_XVFB_PID=$xvfb_pid bash "$script" "$@" || status=$?
 import -window root "$artifacts/final-screen.png" 2>/dev/null || true
 if [ $status -ne 0 ]; then
     # A display on a loaded machine now and then misses a beat (a window
@@ -85,7 +87,7 @@ if [ $status -ne 0 ]; then
     stop_x
     if start_x; then
         status=0
-        bash "$script" "$@" || status=$?
+        QV_XVFB_PID=$xvfb_pid bash "$script" "$@" || status=$?
         import -window root "$artifacts/final-screen-2.png" 2>/dev/null || true
     fi
 fi

@@ -2,11 +2,13 @@
 // the child inherits.
 #include "dos_test_support.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -173,6 +175,24 @@ TEST(DosExecPgm, RefusesBadArguments) {
               ERROR_INVALID_PARAMETER);
     EXPECT_EQ(DosExecPgm(nullptr, 0, EXEC_TRACE, nullptr, nullptr, &res, helperName()),
               ERROR_INVALID_FUNCTION);
+}
+
+} // namespace
+
+namespace {
+
+// The child dies with this process, not with the thread that started it:
+// ended later by a SIGTERM of ours, it was not killed when the thread ended.
+TEST(DosExecPgm, AChildStartedFromAThreadThatEndsKeepsRunning) {
+    qvtest::drainChildren();
+    qvtest::Launch l;
+    std::thread([&] { l = qvtest::launch(helperName(), "sleep"); }).join();
+    ASSERT_EQ(l.rc, NO_ERROR);
+    ::kill(static_cast<pid_t>(l.pid), SIGTERM);
+    RESULTCODES res{};
+    PID ended = 0;
+    EXPECT_EQ(DosWaitChild(DCWA_PROCESS, DCWW_WAIT, &res, &ended, l.pid), NO_ERROR);
+    EXPECT_EQ(res.codeResult, ULONG(SIGTERM));
 }
 
 } // namespace

@@ -369,21 +369,22 @@ bool Program::waitForPane(const std::string& needle, int timeoutMs) {
     return waitUntil([&] { return paneText().find(needle) != std::string::npos; }, timeoutMs);
 }
 
-std::optional<int> Program::waitExit(int timeoutMs) {
-    if (exited_)
-        return static_cast<signed char>(WEXITSTATUS(status_));
-    bool done = waitUntil(
-        [&] {
-            if (::waitpid(pid_, &status_, WNOHANG) == pid_) {
-                exited_ = true;
-                return true;
-            }
-            return false;
-        },
-        timeoutMs);
-    if (!done || !WIFEXITED(status_))
+std::optional<int> Program::waitStatus(int timeoutMs) {
+    if (!exited_ && !waitUntil(
+                        [&] {
+                            exited_ = ::waitpid(pid_, &status_, WNOHANG) == pid_;
+                            return exited_;
+                        },
+                        timeoutMs))
         return std::nullopt;
-    return static_cast<signed char>(WEXITSTATUS(status_));
+    return status_;
+}
+
+std::optional<int> Program::waitExit(int timeoutMs) {
+    auto status = waitStatus(timeoutMs);
+    if (!status || !WIFEXITED(*status))
+        return std::nullopt;
+    return static_cast<signed char>(WEXITSTATUS(*status));
 }
 
 std::string Program::readFile(const std::string& name) const {

@@ -90,6 +90,8 @@ public:
     // The exit status once the process ends (as a signed byte), or nullopt
     // on time-out.
     std::optional<int> waitExit(int timeoutMs = 20000);
+    // The raw wait status once the process ends, or nullopt on time-out.
+    std::optional<int> waitStatus(int timeoutMs = 20000);
 
     std::string readFile(const std::string& name) const;
 

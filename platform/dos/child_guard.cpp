@@ -1,0 +1,100 @@
+#include "child_guard.h"
+
+#include "child_table.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
+#include <system_error>
+#include <sys/prctl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace dos {
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+// Only hands the signal on: the work is done on the guard thread.
+void onSignal(int sig) {
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(sig);
+    [[maybe_unused]] auto n = ::write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void endEveryChild() {
+    ChildTable::instance().killAll();
+}
+
+[[noreturn]] void dieOf(int sig) {
+    endEveryChild();
+    // Dying of the signal itself tells our own parent why we ended.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    ::sigaction(sig, &dfl, nullptr);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    ::pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    ::kill(::getpid(), sig);
+    ::_exit(128 + sig);
+}
+
+void guardLoop() {
+    for (;;) {
+        unsigned char byte = 0;
+        ssize_t n = ::read(signalPipe[0], &byte, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        if (byte == SIGCHLD)
+            ChildTable::instance().reapOrphans();
+        else
+            dieOf(byte);
+    }
+}
+
+void arm() {
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    if (::pipe2(signalPipe, O_CLOEXEC) != 0)
+        return;
+    ::fcntl(signalPipe[1], F_SETFL, O_NONBLOCK);
+    try {
+        std::thread([] {
+            sigset_t all;
+            sigfillset(&all);
+            ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
+            guardLoop();
+        }).detach();
+    } catch (const std::system_error&) {
+        return;
+    }
+    ChildTable::instance(); // made before the exit handler, so it is still there
+    std::atexit(endEveryChild);
+    struct sigaction act {};
+    act.sa_handler = onSignal;
+    act.sa_flags = SA_RESTART;
+    sigemptyset(&act.sa_mask);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGCHLD}) {
+        // A signal we were started to ignore (nohup, a background job)
+        // stays ignored.
+        struct sigaction old {};
+        if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(sig, &act, nullptr);
+    }
+}
+
+} // namespace
+
+void armChildGuards() {
+    static std::once_flag once;
+    std::call_once(once, arm);
+}
+
+} // namespace dos

@@ -1,0 +1,120 @@
+// However the program ends, nothing the interpreter started outlives it:
+// not on a signal, not when it is killed outright (the interpreter at
+// least), and not a process that detached itself from the interpreter.
+#include "program_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/wait.h>
+
+using qvtest::Program;
+
+namespace {
+
+// Starts a background child and a detached one (a double fork into a
+// session of its own, handed to init or a subreaper once its parent ends),
+// writes the three process ids, then records its input.
+const char* kSpawner = "#!/bin/sh\nd=$(dirname \"$0\")\n"
+                       "sleep 300 & echo $! > \"$d/child.pid\"\n"
+                       "( setsid sleep 300 & echo $! > \"$d/detached.pid\" )\n"
+                       "echo $$ > \"$d/interp.pid\"\n"
+                       "exec cat > \"$d/received.bin\"\n";
+
+// Ended: gone, or a zombie nobody has reaped yet.
+bool running(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(f, stat))
+        return false;
+    auto close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+struct Pids {
+    pid_t interp = 0, child = 0, detached = 0;
+};
+
+Pids startedProcesses(Program& p) {
+    Pids pids;
+    auto read = [&](const char* name) {
+        pid_t pid = 0;
+        std::ifstream(p.dir() + "/" + name) >> pid;
+        return pid;
+    };
+    // The interpreter writes its own id last.
+    EXPECT_TRUE(p.waitUntil([&] { return read("interp.pid") > 0; }));
+    pids = {read("interp.pid"), read("child.pid"), read("detached.pid")};
+    EXPECT_TRUE(running(pids.interp) && running(pids.child) && running(pids.detached));
+    return pids;
+}
+
+void expectEnded(Program& p, pid_t pid, const char* what) {
+    EXPECT_TRUE(p.waitUntil([&] { return !running(pid); }))
+        << what << " " << pid << " outlived the program";
+    if (running(pid))
+        ::kill(pid, SIGKILL);
+}
+
+class ProgramSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(ProgramSignal, EndsTheInterpreterTreeThenDiesOfTheSignal) {
+    Program p(kSpawner);
+    ASSERT_NE(p.frame(), 0u);
+    Pids pids = startedProcesses(p);
+    ::kill(p.pid(), GetParam());
+    auto status = p.waitStatus();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam()) << "status " << *status;
+    expectEnded(p, pids.interp, "the interpreter");
+    expectEnded(p, pids.child, "its child");
+    expectEnded(p, pids.detached, "its detached child");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST(ProgramKilled, TheInterpreterDoesNotOutliveIt) {
+    // Busy, not reading: the end of its input would not stop it.
+    Program p("#!/bin/sh\necho $$ > \"$(dirname \"$0\")/interp.pid\"\nexec sleep 300\n");
+    ASSERT_NE(p.frame(), 0u);
+    pid_t interp = 0;
+    ASSERT_TRUE(p.waitUntil([&] {
+        std::ifstream(p.dir() + "/interp.pid") >> interp;
+        return interp > 0;
+    }));
+    ::kill(p.pid(), SIGKILL);
+    ASSERT_TRUE(p.waitStatus().has_value());
+    expectEnded(p, interp, "the interpreter");
+}
+
+TEST(ProgramEnd, ADetachedChildEndsWithAConfirmedClose) {
+    Program p(kSpawner);
+    ASSERT_NE(p.frame(), 0u);
+    Pids pids = startedProcesses(p);
+    p.must("key f4 tap alt");
+    ASSERT_NE(p.waitForBox("Really want"), 0u);
+    p.mayEnd("key y tap");
+    EXPECT_EQ(p.waitExit(), 1);
+    expectEnded(p, pids.child, "the child");
+    expectEnded(p, pids.detached, "the detached child");
+}
+
+TEST(ProgramEnd, ADetachedChildEndsWhenTheInterpreterHasEnded) {
+    // The interpreter leaves a detached child behind and ends at once.
+    Program p("#!/bin/sh\nd=$(dirname \"$0\")\n"
+              "( setsid sleep 300 & echo $! > \"$d/detached.pid\" )\n"
+              "echo $$ > \"$d/interp.pid\"\n");
+    pid_t detached = 0;
+    ASSERT_TRUE(p.waitUntil([&] {
+        std::ifstream(p.dir() + "/detached.pid") >> detached;
+        return detached > 0;
+    }));
+    ASSERT_NE(p.waitForBox("Tcl interpreter exited"), 0u);
+    p.mayEnd("key enter tap");
+    EXPECT_EQ(p.waitExit(), 1);
+    expectEnded(p, detached, "the detached child");
+}
+
+} // namespace
