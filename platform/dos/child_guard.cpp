@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
-#include <system_error>
 #include <sys/prctl.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 

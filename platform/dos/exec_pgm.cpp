@@ -84,8 +84,8 @@ APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg, PCS
     {
         auto& table = dos::ChildTable::instance();
         std::lock_guard<std::mutex> g(table.startLock());
-        int err = dos::spawnChild(found.path, argv.data(),
-                                  pEnv != nullptr ? envv.data() : environ, pid);
+        int err =
+            dos::spawnChild(found.path, argv.data(), pEnv != nullptr ? envv.data() : environ, pid);
         if (err != 0) {
             reportFailure(pObjname, cbObjname, found.path);
             return dos::apiErrorFromErrno(err);

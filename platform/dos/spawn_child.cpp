@@ -10,10 +10,10 @@
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <mutex>
-#include <system_error>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
