@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <system_error>
 #include <thread>
@@ -44,17 +45,20 @@ void endEveryChild() {
     ::_exit(128 + sig);
 }
 
+// Orphans handed to us are reaped every second: a SIGCHLD handler would
+// interrupt every other thread's waits with EINTR.
 void guardLoop() {
     for (;;) {
-        unsigned char byte = 0;
-        ssize_t n = ::read(signalPipe[0], &byte, 1);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
+        pollfd p{signalPipe[0], POLLIN, 0};
+        int ready = ::poll(&p, 1, 1000);
+        if (ready < 0 && errno != EINTR)
             return;
-        if (byte == SIGCHLD)
+        if (ready <= 0) {
             ChildTable::instance().reapOrphans();
-        else
+            continue;
+        }
+        unsigned char byte = 0;
+        if (::read(signalPipe[0], &byte, 1) == 1)
             dieOf(byte);
     }
 }
@@ -80,7 +84,7 @@ void arm() {
     act.sa_handler = onSignal;
     act.sa_flags = SA_RESTART;
     sigemptyset(&act.sa_mask);
-    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGCHLD}) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         // A signal we were started to ignore (nohup, a background job)
         // stays ignored.
         struct sigaction old {};

@@ -8,7 +8,7 @@ namespace dos {
 // to init, so a tree kill still finds it); SIGTERM, SIGINT and SIGHUP end
 // every child's tree before the process dies of the signal; an exit by
 // exit() (such as the display library's on losing its server) ends them
-// too; and orphans handed to us are reaped when they end.
+// too; and orphans handed to us are reaped soon after they end.
 void armChildGuards();
 
 } // namespace dos

@@ -130,18 +130,24 @@ ChildTable::Wait ChildTable::collect(pid_t pid, bool block, ChildEnd& end) {
     }
 }
 
-// Our own children that are not in the table, opened with their
-// descendants. An unreaped child's id cannot pass to anyone else, and only
-// reapOrphans reaps them, under the same lock. Called with lock_ held.
+// Our own children that are not in the table but were handed to us as their
+// subreaper, opened with their descendants. An unreaped child's id
+// cannot pass to anyone else, and only reapOrphans reaps them, under the same lock. Called with
+// lock_ held.
 std::vector<UniqueFd> ChildTable::openOrphans() {
     std::vector<UniqueFd> found;
     const pid_t self = ::getpid();
-    for (pid_t pid : childrenOf(self)) {
+    for (pid_t pid : ownChildren()) {
         if (entries_.count(pid) != 0)
             continue;
         UniqueFd fd(pidfdOpen(pid));
         ProcStat st;
-        if (!fd.valid() || !readProcStat(pid, st) || st.ppid != self)
+        // Handed to us from a child's tree: still in the process group of
+        // one of our children, or in a session of its own (detached). One in
+        // our own session and another group was started by this process by
+        // other means: not ours to kill.
+        if (!fd.valid() || !readProcStat(pid, st) || st.ppid != self ||
+            (entries_.count(st.pgrp) == 0 && st.session == ::getsid(0)))
             continue;
         for (auto& d : openDescendants(pid, fd.get()))
             found.push_back(std::move(d));
@@ -198,7 +204,7 @@ void ChildTable::killAll() {
 void ChildTable::reapOrphans() {
     std::lock_guard<std::mutex> start(startLock_);
     std::lock_guard<std::mutex> g(lock_);
-    for (pid_t pid : childrenOf(::getpid())) {
+    for (pid_t pid : ownChildren()) {
         if (entries_.count(pid) != 0)
             continue;
         siginfo_t info{};

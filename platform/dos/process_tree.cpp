@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fstream>
 #include <map>
 #include <poll.h>
+#include <string>
+#include <unistd.h>
 #include <utility>
 
 namespace dos {
@@ -48,6 +51,26 @@ std::vector<pid_t> childrenOf(pid_t parent) {
     return out;
 }
 
+std::vector<pid_t> ownChildren() {
+    std::vector<pid_t> out;
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return childrenOf(::getpid());
+    while (dirent* e = ::readdir(tasks)) {
+        if (e->d_name[0] == '.')
+            continue;
+        std::ifstream list(std::string("/proc/self/task/") + e->d_name + "/children");
+        if (!list) {
+            ::closedir(tasks);
+            return childrenOf(::getpid());
+        }
+        for (pid_t pid = 0; list >> pid;)
+            out.push_back(pid);
+    }
+    ::closedir(tasks);
+    return out;
+}
+
 bool readProcStat(pid_t pid, ProcStat& out) {
     char path[32];
     std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
@@ -62,11 +85,11 @@ bool readProcStat(pid_t pid, ProcStat& out) {
     const char* close = std::strrchr(buf, ')');
     if (close == nullptr)
         return false;
-    int ppid = 0, pgrp = 0;
+    int ppid = 0, pgrp = 0, session = 0;
     char state = '?';
-    if (std::sscanf(close + 1, " %c %d %d", &state, &ppid, &pgrp) != 3)
+    if (std::sscanf(close + 1, " %c %d %d %d", &state, &ppid, &pgrp, &session) != 4)
         return false;
-    out = ProcStat{state, ppid, pgrp};
+    out = ProcStat{state, ppid, pgrp, session};
     return true;
 }
 

@@ -12,6 +12,7 @@ struct ProcStat {
     char state = '?';
     pid_t ppid = 0;
     pid_t pgrp = 0;
+    pid_t session = 0;
 };
 
 // Reads /proc/<pid>/stat; false when the process is gone.
@@ -19,6 +20,9 @@ bool readProcStat(pid_t pid, ProcStat& out);
 
 // The processes whose parent is parent now.
 std::vector<pid_t> childrenOf(pid_t parent);
+// The children of this process, from its threads' own lists where the
+// system keeps them (cheaper than reading every process).
+std::vector<pid_t> ownChildren();
 
 // pidfds of the descendants of root, whose own pidfd is rootFd. Each one is
 // opened first and then checked to be the child of a parent that had not yet
