@@ -45,17 +45,14 @@ ULONG QuoteTclWord(const char* pszText, char* pchOut, ULONG cbOut) {
     return cb;
 }
 
+/* The path goes as chosen: here a backslash is an ordinary character of a
+   file name, so turning it into a slash would only name another file. */
 ULONG BuildSourceCommand(const char* pszPath, char* pchOut, ULONG cbOut) {
-    char achPath[CCHMAXPATH];
     char achWord[CCHMAXPATH * 6 + 1];
 
-    if (strlen(pszPath) >= sizeof achPath)
+    if (strlen(pszPath) >= CCHMAXPATH)
         return 0;
-    strcpy(achPath, pszPath);
-    for (char* p = achPath; *p; p++)
-        if (*p == '\\')
-            *p = '/';
-    if (QuoteTclWord(achPath, achWord, sizeof achWord) == 0)
+    if (QuoteTclWord(pszPath, achWord, sizeof achWord) == 0)
         return 0;
     int cb = snprintf(pchOut, cbOut, "source %s\r\n", achWord);
     return cb > 0 && (ULONG)cb < cbOut ? (ULONG)cb : 0;

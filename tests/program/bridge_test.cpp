@@ -24,7 +24,7 @@ TEST(SourceCommand, PathsBecomeOneLiteralWord) {
         const char* path;
         const char* command;
     } cases[] = {
-        {"C:\\SCRIPTS\\DEMO.TCL", "source C:/SCRIPTS/DEMO.TCL\r\n"},
+        {"/t/back\\slash.tcl", "source /t/back\\\\slash.tcl\r\n"},
         {"/home/u/my scripts/a.tcl", "source /home/u/my\\ scripts/a.tcl\r\n"},
         {"/t/[exec rm x]$y.tcl", "source /t/\\[exec\\ rm\\ x\\]\\$y.tcl\r\n"},
         {"/t/{a};\"b\".tcl", "source /t/\\{a\\}\\;\\\"b\\\".tcl\r\n"},

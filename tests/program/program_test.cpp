@@ -106,18 +106,9 @@ TEST(ProgramOutput, AFloodOfSmallWritesArrivesWholeInOrderAndOnce) {
     EXPECT_EQ(p.paneText(), expected + "END\n");
 }
 
-TEST(ProgramSource, SourcesAFileWhoseNameIsFullOfTclSyntax) {
-    // The real interpreter sources a file in a folder with a blank, whose name
-    // holds brackets, braces, a dollar, a semicolon and quotes; nothing of the
-    // name is run.
-    Program p;
-    ASSERT_NE(p.frame(), 0u);
-    std::string folder = p.dir() + "/my scripts";
-    ::mkdir(folder.c_str(), 0755);
-    std::string name = folder + "/a [exec touch PWNED] {b} $x; \"q\".tcl";
-    std::ofstream(name) << "puts \"sourced [file tail [info script]]\"\n";
+// File, Source... by the keyboard, then the name typed into the dialog.
+void sourceByDialog(Program& p, const std::string& name) {
     ASSERT_TRUE(p.waitForPane("% "));
-    // File, Source... by the keyboard, then the name typed into the dialog.
     p.must("key f tap alt");
     p.must("key s tap");
     unsigned long dialog = 0;
@@ -129,8 +120,33 @@ TEST(ProgramSource, SourcesAFileWhoseNameIsFullOfTclSyntax) {
     }));
     p.must("type " + name);
     p.must("key enter tap");
+}
+
+TEST(ProgramSource, SourcesAFileWhoseNameIsFullOfTclSyntax) {
+    // The real interpreter sources a file in a folder with a blank, whose name
+    // holds brackets, braces, a dollar, a semicolon and quotes; nothing of the
+    // name is run.
+    Program p;
+    ASSERT_NE(p.frame(), 0u);
+    std::string folder = p.dir() + "/my scripts";
+    ::mkdir(folder.c_str(), 0755);
+    std::string name = folder + "/a [exec touch PWNED] {b} $x; \"q\".tcl";
+    std::ofstream(name) << "puts \"sourced [file tail [info script]]\"\n";
+    sourceByDialog(p, name);
     EXPECT_TRUE(p.waitForPane("sourced a [exec touch PWNED] {b} $x; \"q\".tcl"));
     EXPECT_NE(::access((p.dir() + "/PWNED").c_str(), F_OK), 0);
+}
+
+TEST(ProgramSource, ABackslashInTheNameIsPartOfTheName) {
+    // Turned into a slash, the backslash would name the other file.
+    Program p;
+    ASSERT_NE(p.frame(), 0u);
+    ::mkdir((p.dir() + "/back").c_str(), 0755);
+    std::ofstream(p.dir() + "/back/slash.tcl") << "puts \"the wrong file\"\n";
+    std::ofstream(p.dir() + "/back\\slash.tcl") << "puts \"the chosen file\"\n";
+    sourceByDialog(p, p.dir() + "/back\\slash.tcl");
+    EXPECT_TRUE(p.waitForPane("the chosen file\n")) << p.paneText();
+    EXPECT_EQ(p.paneText().find("the wrong file"), std::string::npos);
 }
 
 TEST(ProgramDialogs, EnterThatClosesAboutSendsNothing) {
