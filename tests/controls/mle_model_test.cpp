@@ -31,8 +31,8 @@ struct PaneModel {
         }
         drop();
     }
-    // The oldest whole lines go; a single line longer than the capacity is
-    // cut inside, never in the middle of a UTF-8 sequence.
+    // The oldest whole lines go; a line longer than the capacity is cut
+    // inside, never in the middle of a UTF-8 sequence.
     void drop() {
         if (text.size() <= capacity)
             return;
@@ -40,7 +40,10 @@ struct PaneModel {
         auto starts = lineStarts(text);
         auto it = std::lower_bound(starts.begin(), starts.end(), excess);
         std::size_t cut = excess;
-        if (it != starts.end()) {
+        bool atStart = it != starts.end() && *it == excess;
+        if (atStart) {
+            cut = excess;
+        } else if (it != starts.end() && *it - *(it - 1) <= capacity) {
             cut = *it;
         } else {
             for (int k = 0; k < 3 && cut < text.size() && (text[cut] & 0xC0) == 0x80; ++k)

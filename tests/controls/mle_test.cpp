@@ -138,6 +138,9 @@ TEST_F(MleTest, PastCapacityTheOldestWholeLinesGo) {
     append(pane, std::string(50, 'x')); // a line longer than the capacity is cut inside
     EXPECT_EQ(textOf(pane), std::string(40, 'x'));
     EXPECT_EQ(query(MLFQS_CURSORSEL), 40);
+    // Its tail stays when its line end and the next line come.
+    append(pane, "\nnext");
+    EXPECT_EQ(textOf(pane), std::string(35, 'x') + "\nnext");
 }
 
 TEST_F(MleTest, ChangesAreNotifiedAndWindowTextIsTheContent) {

@@ -69,8 +69,9 @@ std::size_t Mle::insertAtSelection(std::string_view bytes) {
     return bytes.size();
 }
 
-// Past the capacity the oldest whole lines go. Only a single line longer
-// than the capacity is cut inside, at a character boundary.
+// Past the capacity the oldest whole lines go. Only a line longer than the
+// capacity is cut inside, at a character boundary, so that its tail stays
+// also once the lines after it arrive.
 void Mle::dropOldest() {
     const std::size_t capacity = mleCapacity();
     if (text_.size() <= capacity)
@@ -79,8 +80,10 @@ void Mle::dropOldest() {
     const std::size_t line = text_.lineOf(excess);
     std::size_t cut = text_.lineStart(line);
     if (cut < excess) {
-        if (line + 1 < text_.lineCount()) {
-            cut = text_.lineStart(line + 1);
+        const std::size_t next =
+            line + 1 < text_.lineCount() ? text_.lineStart(line + 1) : text_.size();
+        if (next - cut <= capacity) {
+            cut = next;
         } else {
             cut = excess;
             for (int k = 0; k < 3 && cut < text_.size() && (text_.at(cut) & 0xC0) == 0x80; ++k)
