@@ -18,6 +18,7 @@ namespace dos {
 namespace {
 
 int signalPipe[2] = {-1, -1};
+pid_t armedIn = 0;
 
 // Only hands the signal on: the work is done on the guard thread.
 void onSignal(int sig) {
@@ -28,7 +29,10 @@ void onSignal(int sig) {
 }
 
 void endEveryChild() {
-    ChildTable::instance().killAll();
+    // A forked copy of this process that calls exit() has no children of
+    // ours to end, only the table it inherited.
+    if (::getpid() == armedIn)
+        ChildTable::instance().killAll();
 }
 
 [[noreturn]] void dieOf(int sig) {
@@ -64,6 +68,7 @@ void guardLoop() {
 }
 
 void arm() {
+    armedIn = ::getpid();
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     if (::pipe2(signalPipe, O_CLOEXEC) != 0)
         return;
