@@ -131,9 +131,9 @@ ChildTable::Wait ChildTable::collect(pid_t pid, bool block, ChildEnd& end) {
 }
 
 // Our own children that are not in the table but were handed to us as their
-// subreaper, opened with their descendants. An unreaped child's id
-// cannot pass to anyone else, and only reapOrphans reaps them, under the same lock. Called with
-// lock_ held.
+// subreaper, opened with their descendants. An unreaped child's id cannot
+// pass to anyone else, and only reapOrphans reaps them, under the same lock.
+// Called with lock_ held.
 std::vector<UniqueFd> ChildTable::openOrphans() {
     std::vector<UniqueFd> found;
     const pid_t self = ::getpid();
@@ -163,12 +163,9 @@ void ChildTable::killLocked(std::map<pid_t, Entry>::iterator it, bool tree) {
         // Found before anything is killed: a killed parent's children are
         // handed to another parent and could no longer be told apart.
         auto descendants = openDescendants(pid, fd);
-        auto orphans = openOrphans();
         ::kill(-pid, SIGKILL); // the group's id is the child's, held by us
         for (auto& d : descendants)
             pidfdSignal(d.get(), SIGKILL);
-        for (auto& o : orphans)
-            pidfdSignal(o.get(), SIGKILL);
     }
     pidfdSignal(fd, SIGKILL);
 }
@@ -184,7 +181,11 @@ APIRET ChildTable::kill(pid_t pid, bool tree) {
         entries_.erase(it);
         return ERROR_INVALID_PROCID;
     }
+    // Opened, like the descendants, before anything is killed.
+    auto orphans = tree ? openOrphans() : std::vector<UniqueFd>{};
     killLocked(it, tree);
+    for (auto& o : orphans)
+        pidfdSignal(o.get(), SIGKILL);
     if (it->second.collected) {
         siginfo_t info{};
         ::waitid(P_PIDFD, static_cast<id_t>(fd), &info, WEXITED);
@@ -195,9 +196,10 @@ APIRET ChildTable::kill(pid_t pid, bool tree) {
 
 void ChildTable::killAll() {
     std::lock_guard<std::mutex> g(lock_);
+    auto orphans = openOrphans();
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
         killLocked(it, true);
-    for (auto& o : openOrphans())
+    for (auto& o : orphans)
         pidfdSignal(o.get(), SIGKILL);
 }
 

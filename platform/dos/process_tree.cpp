@@ -35,13 +35,7 @@ std::multimap<pid_t, pid_t> childrenByParent() {
     return out;
 }
 
-bool hasEnded(int pidfd) {
-    pollfd p{pidfd, POLLIN, 0};
-    return ::poll(&p, 1, 0) != 0;
-}
-
-} // namespace
-
+// The processes whose parent is parent now.
 std::vector<pid_t> childrenOf(pid_t parent) {
     std::vector<pid_t> out;
     auto tree = childrenByParent();
@@ -50,6 +44,13 @@ std::vector<pid_t> childrenOf(pid_t parent) {
         out.push_back(it->second);
     return out;
 }
+
+bool hasEnded(int pidfd) {
+    pollfd p{pidfd, POLLIN, 0};
+    return ::poll(&p, 1, 0) != 0;
+}
+
+} // namespace
 
 std::vector<pid_t> ownChildren() {
     std::vector<pid_t> out;

@@ -18,8 +18,6 @@ struct ProcStat {
 // Reads /proc/<pid>/stat; false when the process is gone.
 bool readProcStat(pid_t pid, ProcStat& out);
 
-// The processes whose parent is parent now.
-std::vector<pid_t> childrenOf(pid_t parent);
 // The children of this process, from its threads' own lists where the
 // system keeps them (cheaper than reading every process).
 std::vector<pid_t> ownChildren();

@@ -31,24 +31,22 @@ BOOL HistoryWalk(PHISTORY phist, const std::string& strField, BOOL fBack, size_t
         phist->strDraft = strField;
         phist->strShown = strField;
     }
+    size_t iFound = cLines;
     if (fBack) {
-        for (size_t i = phist->iWalk; i-- > 0;)
-            if (Matches(phist, i, cbMax)) {
-                phist->iWalk = i;
-                phist->strShown = strOut = phist->vstrLines[i];
-                return TRUE;
-            }
-        return FALSE;
+        for (size_t i = phist->iWalk; i-- > 0 && iFound == cLines;)
+            if (Matches(phist, i, cbMax))
+                iFound = i;
+        if (iFound == cLines)
+            return FALSE;
+    } else {
+        for (size_t i = phist->iWalk + 1; i < cLines && iFound == cLines; i++)
+            if (Matches(phist, i, cbMax))
+                iFound = i;
+        if (iFound == cLines && phist->iWalk >= cLines)
+            return FALSE;
     }
-    for (size_t i = phist->iWalk + 1; i < cLines; i++)
-        if (Matches(phist, i, cbMax)) {
-            phist->iWalk = i;
-            phist->strShown = strOut = phist->vstrLines[i];
-            return TRUE;
-        }
-    if (phist->iWalk >= cLines)
-        return FALSE;
-    phist->iWalk = cLines;
-    phist->strShown = strOut = phist->strDraft;
+    /* Past the newest entry is the draft. */
+    phist->iWalk = iFound;
+    phist->strShown = strOut = iFound < cLines ? phist->vstrLines[iFound] : phist->strDraft;
     return TRUE;
 }
