@@ -132,6 +132,11 @@ public:
     // Screen size in pixels.
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;
+    // The largest window worth drawing: what all screens together can show.
+    // The window system keeps top-level windows within it, which bounds the
+    // memory their pixels take however far the desktop stretches them.
+    virtual int largestWindowWidth() const = 0;
+    virtual int largestWindowHeight() const = 0;
 
     virtual HostWindowId createWindow(const WindowOptions& options) = 0;
     virtual void destroyWindow(HostWindowId w) = 0;

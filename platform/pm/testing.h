@@ -28,6 +28,10 @@ void doubleClick(HWND hwnd, int x, int y);
 void drag(HWND hwnd, int x0, int y0, int x1, int y1);
 void wheel(HWND hwnd, int x, int y, int notchesUp);
 
+// The desktop moved or resized a shown top-level window: its inside now has
+// the top-left corner (x, yTop) on the screen and the given size.
+void desktopGeometry(HWND topLevel, int x, int yTop, int width, int height);
+
 // Dispatches everything that is pending for the calling thread, paints included.
 void pump();
 // Pumps until pred() holds or the timeout (ms) passes; returns pred().

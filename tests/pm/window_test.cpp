@@ -1,5 +1,6 @@
 // Window tree, handles, subclassing, positions and window text.
 #include "pm_fixture.h"
+#include "testing.h"
 
 #include <cstring>
 
@@ -118,6 +119,34 @@ TEST_F(WindowTest, WindowPosChangedCarriesBothRecordsForAMove) {
     ASSERT_TRUE(WinSetWindowPos(c, NULLHANDLE, 0, 0, 0, 0, SWP_HIDE));
     EXPECT_EQ(g_new.fl, ULONG(SWP_HIDE));
     EXPECT_EQ(g_new.cx, 30);
+}
+
+TEST_F(WindowTest, TopLevelWindowsStayWithinWhatTheScreensShow) {
+    // The one screen of the display without one is the limit.
+    const LONG screenW = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    const LONG screenH = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    HWND asked = topWindow(40000, 30000);
+    SWP swp{};
+    ASSERT_TRUE(WinQueryWindowPos(asked, &swp));
+    EXPECT_EQ(swp.cx, screenW);
+    EXPECT_EQ(swp.cy, screenH);
+    ASSERT_TRUE(WinSetWindowPos(asked, NULLHANDLE, 0, 0, 32767, 200, SWP_SIZE));
+    ASSERT_TRUE(WinQueryWindowPos(asked, &swp));
+    EXPECT_EQ(swp.cx, screenW);
+    EXPECT_EQ(swp.cy, 200);
+
+    // Stretched by the desktop: kept within the limit, top edge where the
+    // desktop put it.
+    HWND top = topWindow();
+    pm::testing::pump();
+    pm::testing::desktopGeometry(top, 10, 20, 32767, 32767);
+    ASSERT_TRUE(pm::testing::pumpUntil([&] {
+        return WinQueryWindowPos(top, &swp) && swp.cx != 200;
+    })) << "the desktop's size never arrived";
+    EXPECT_EQ(swp.cx, screenW);
+    EXPECT_EQ(swp.cy, screenH);
+    EXPECT_EQ(swp.x, 10);
+    EXPECT_EQ(screenH - (swp.y + swp.cy), 20);
 }
 
 TEST_F(WindowTest, WindowTextIsCutOnCharacterBoundaries) {

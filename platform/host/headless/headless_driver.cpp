@@ -27,6 +27,8 @@ public:
     void setSink(EventSink* sink) override { sink_ = sink; }
     int screenWidth() const override { return width_; }
     int screenHeight() const override { return height_; }
+    int largestWindowWidth() const override { return width_; }
+    int largestWindowHeight() const override { return height_; }
 
     HostWindowId createWindow(const WindowOptions&) override {
         std::lock_guard<std::mutex> g(lock_);

@@ -9,7 +9,7 @@ void Display::createWindow(HostWindowId id, const WindowOptions& options,
     SDL_Window* owner = nullptr;
     if (HostWindow* o = window(options.transientFor))
         owner = o->sdlWindow();
-    auto w = std::make_unique<HostWindow>(id, options, std::move(pixels), owner);
+    auto w = std::make_unique<HostWindow>(id, options, std::move(pixels), owner, largest_);
     if (!w->valid()) {
         SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "cannot create a window: %s", SDL_GetError());
         return;

@@ -16,7 +16,9 @@ namespace host::sdl {
 
 class Display {
 public:
-    explicit Display(const std::atomic<EventSink*>& sink) : sink_(sink) {}
+    // largest: the desktop's extent, beyond which no window is drawn.
+    Display(const std::atomic<EventSink*>& sink, SDL_Point largest)
+        : sink_(sink), largest_(largest) {}
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
@@ -54,6 +56,8 @@ private:
     int waitTime(Clock::time_point now) const;
 
     const std::atomic<EventSink*>& sink_;
+    SDL_Point largest_;
+
     std::map<HostWindowId, std::unique_ptr<HostWindow>> windows_;
     Cursors cursors_;
     Clock::time_point lastFrame_{};

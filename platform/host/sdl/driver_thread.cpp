@@ -3,6 +3,7 @@
 #include "host/sdl/display.h"
 #include "host/sdl/sdl_video.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -48,15 +49,29 @@ void discharge(DriverThread* t) {
     std::erase(l.threads, t);
 }
 
+// Right and bottom edges of all screens: no window needs to be larger.
+SDL_Point desktopExtent(const SDL_Rect& first) {
+    SDL_Point extent{first.x + first.w, first.y + first.h};
+    int count = SDL_GetNumVideoDisplays();
+    for (int i = 1; i < count; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) != 0)
+            continue;
+        extent.x = std::max(extent.x, r.x + r.w);
+        extent.y = std::max(extent.y, r.y + r.h);
+    }
+    return extent;
+}
+
 } // namespace
 
 DriverThread::DriverThread(const std::atomic<EventSink*>& sink) : sink_(sink) {
-    std::promise<std::optional<SDL_Rect>> ready;
+    std::promise<std::optional<Screens>> ready;
     auto result = ready.get_future();
     // The thread owns the promise: it may still be inside set_value when the
     // answer is already here.
     thread_ = std::thread([this, ready = std::move(ready)]() mutable { run(ready); });
-    screen_ = result.get();
+    screens_ = result.get();
     enlist(this);
 }
 
@@ -87,18 +102,19 @@ void DriverThread::wake() {
         wait_.wake();
 }
 
-void DriverThread::run(std::promise<std::optional<SDL_Rect>>& ready) {
+void DriverThread::run(std::promise<std::optional<Screens>>& ready) {
     struct Finished {
         std::promise<void>& done;
         ~Finished() { done.set_value(); }
     } finished{finished_}; // told last, once SDL is gone
     SdlVideo video;
-    SDL_Rect bounds{};
-    if (!video.ok() || !wait_.ok() || SDL_GetDisplayBounds(0, &bounds) != 0) {
+    Screens screens{};
+    if (!video.ok() || !wait_.ok() || SDL_GetDisplayBounds(0, &screens.first) != 0) {
         queue_.close();
         ready.set_value(std::nullopt);
         return;
     }
+    screens.extent = desktopExtent(screens.first);
     // Never shown: it only leads to the connection to wait on.
     std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> anchor(
         SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN), SDL_DestroyWindow);
@@ -106,8 +122,8 @@ void DriverThread::run(std::promise<std::optional<SDL_Rect>>& ready) {
         wait_.watchDisplayOf(anchor.get());
     SDL_StartTextInput();
     {
-        Display display(sink_);
-        ready.set_value(bounds);
+        Display display(sink_, screens.extent);
+        ready.set_value(screens);
         int timeout = -1;
         while (display.running()) {
             wait_.wait(timeout);

@@ -23,9 +23,11 @@ public:
     DriverThread(const DriverThread&) = delete;
     DriverThread& operator=(const DriverThread&) = delete;
 
-    bool started() const { return screen_.has_value(); }
-    int screenWidth() const { return screen_ ? screen_->w : 0; }
-    int screenHeight() const { return screen_ ? screen_->h : 0; }
+    bool started() const { return screens_.has_value(); }
+    int screenWidth() const { return screens_ ? screens_->first.w : 0; }
+    int screenHeight() const { return screens_ ? screens_->first.h : 0; }
+    int largestWindowWidth() const { return screens_ ? screens_->extent.x : 0; }
+    int largestWindowHeight() const { return screens_ ? screens_->extent.y : 0; }
 
     // Queues work for the driver thread without waiting for it.
     void post(CommandQueue::Command c);
@@ -37,13 +39,17 @@ public:
     void stopForExit();
 
 private:
-    void run(std::promise<std::optional<SDL_Rect>>& ready);
+    struct Screens {
+        SDL_Rect first;   // the screen windows open on
+        SDL_Point extent; // right and bottom edges of all screens together
+    };
+    void run(std::promise<std::optional<Screens>>& ready);
 
     const std::atomic<EventSink*>& sink_;
     CommandQueue queue_;
     DisplayWait wait_;
     std::atomic<bool> wakePending_{false};
-    std::optional<SDL_Rect> screen_;
+    std::optional<Screens> screens_;
     std::promise<void> finished_;
     std::future<void> whenFinished_ = finished_.get_future();
     std::thread thread_;

@@ -34,14 +34,24 @@ SDL_Window* createSdlWindow(const WindowOptions& o) {
 } // namespace
 
 HostWindow::HostWindow(HostWindowId id, const WindowOptions& options,
-                       std::shared_ptr<WindowPixels> pixels, SDL_Window* owner)
-    : id_(id), pixels_(std::move(pixels)), window_(createSdlWindow(options)),
-      sync_(Geometry{options.x, options.y, options.width, options.height}) {
+                       std::shared_ptr<WindowPixels> pixels, SDL_Window* owner, SDL_Point largest)
+    : id_(id), pixels_(std::move(pixels)), window_(createSdlWindow(options)), largest_(largest),
+      textureLimit_(largest), sync_(Geometry{options.x, options.y, options.width, options.height}) {
     if (!window_)
         return;
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_)
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
+        if (info.max_texture_width > 0)
+            textureLimit_.x = std::min(textureLimit_.x, info.max_texture_width);
+        if (info.max_texture_height > 0)
+            textureLimit_.y = std::min(textureLimit_.y, info.max_texture_height);
+    }
+    // A desktop that honours the hint never stretches the window further.
+    if (options.kind == WindowKind::Frame)
+        SDL_SetWindowMaximumSize(window_.get(), largest.x, largest.y);
     // The desktop places, decorates and stacks dialogs as such.
     if (owner && (options.modal || isDialog(options.kind)))
         SDL_SetWindowModalFor(window_.get(), owner);
@@ -165,26 +175,41 @@ void HostWindow::textureLost() {
     redraw_ = true;
 }
 
+bool HostWindow::withinLargest() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    return w <= largest_.x && h <= largest_.y;
+}
+
 bool HostWindow::wantsFrame() const {
-    return (redraw_ || pixels_->hasChanges()) && showing();
+    // A window stretched past the screens is about to be shrunk back: drawing
+    // it now would only make the renderer hold pixels no screen can show.
+    return (redraw_ || pixels_->hasChanges()) && showing() && withinLargest();
 }
 
 void HostWindow::upload(const PixelView& view, const std::vector<SDL_Rect>& rects) {
-    if (!texture_ || view.width != textureWidth_ || view.height != textureHeight_) {
+    // Beyond the renderer's limit only the top-left part is shown.
+    int width = std::min(view.width, textureLimit_.x);
+    int height = std::min(view.height, textureLimit_.y);
+    SDL_Rect area{0, 0, width, height};
+    if (!texture_ || width != textureWidth_ || height != textureHeight_) {
         texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, view.width, view.height));
+                                         SDL_TEXTUREACCESS_STREAMING, width, height));
         if (!texture_)
             return;
         SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
-        textureWidth_ = view.width;
-        textureHeight_ = view.height;
-        SDL_UpdateTexture(texture_.get(), nullptr, view.pixels, view.stride);
+        textureWidth_ = width;
+        textureHeight_ = height;
+        SDL_UpdateTexture(texture_.get(), &area, view.pixels, view.stride);
         return;
     }
     for (const SDL_Rect& r : rects) {
+        SDL_Rect part;
+        if (!SDL_IntersectRect(&r, &area, &part))
+            continue;
         const std::uint32_t* first =
-            view.pixels + static_cast<std::size_t>(r.y) * (view.stride / 4) + r.x;
-        SDL_UpdateTexture(texture_.get(), &r, first, view.stride);
+            view.pixels + static_cast<std::size_t>(part.y) * (view.stride / 4) + part.x;
+        SDL_UpdateTexture(texture_.get(), &part, first, view.stride);
     }
 }
 

@@ -15,9 +15,10 @@ namespace host::sdl {
 
 class HostWindow {
 public:
-    // owner: the SDL window a modal window belongs to, or nullptr.
+    // owner: the SDL window a modal window belongs to, or nullptr; largest:
+    // the desktop's extent, the most a window is drawn at.
     HostWindow(HostWindowId id, const WindowOptions& options, std::shared_ptr<WindowPixels> pixels,
-               SDL_Window* owner);
+               SDL_Window* owner, SDL_Point largest);
     ~HostWindow();
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;
@@ -63,6 +64,7 @@ private:
     };
 
     bool showing() const;
+    bool withinLargest() const;
     ShowState actualState() const;
     void upload(const PixelView& view, const std::vector<SDL_Rect>& rects);
 
@@ -73,6 +75,8 @@ private:
     std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
     int textureWidth_ = 0;
     int textureHeight_ = 0;
+    SDL_Point largest_;
+    SDL_Point textureLimit_; // the renderer's largest texture
     StateSync sync_;
     std::optional<Geometry> wantedGeometry_;
     Cursor cursor_ = Cursor::Arrow;

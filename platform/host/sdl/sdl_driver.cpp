@@ -26,6 +26,8 @@ public:
     void setSink(EventSink* sink) override { sink_ = sink; }
     int screenWidth() const override { return thread_.screenWidth(); }
     int screenHeight() const override { return thread_.screenHeight(); }
+    int largestWindowWidth() const override { return thread_.largestWindowWidth(); }
+    int largestWindowHeight() const override { return thread_.largestWindowHeight(); }
 
     HostWindowId createWindow(const WindowOptions& options) override {
         auto pixels = std::make_shared<sdl::WindowPixels>();

@@ -143,6 +143,19 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
         bool wasVisible = w->visible();
         gfx::Rect oldInParent{w->x, w->y, w->x + w->cx, w->y + w->cy};
 
+        // The size the desktop gave, which the host window keeps until told
+        // otherwise.
+        LONG hostCx = (fl & SWP_SIZE) ? cx : w->cx;
+        LONG hostCy = (fl & SWP_SIZE) ? cy : w->cy;
+        if (w->isTopLevel() && (fl & SWP_SIZE) && (cx > ws.largestCx || cy > ws.largestCy)) {
+            LONG keptCy = std::min(cy, ws.largestCy);
+            // A window stretched by the desktop keeps its top edge where the
+            // desktop put it.
+            if ((fl & SWP_FROMHOST) && (fl & SWP_MOVE))
+                y += cy - keptCy;
+            cx = std::min(cx, ws.largestCx);
+            cy = keptCy;
+        }
         if (fl & SWP_MOVE) {
             w->x = x;
             w->y = y;
@@ -189,8 +202,9 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
             // The host already has this geometry and state.
             w->synced.x = w->x;
             w->synced.y = ws.desktop->cy - (w->y + w->cy);
-            w->synced.width = w->cx;
-            w->synced.height = w->cy;
+            w->synced.width = hostCx;
+            w->synced.height = hostCy;
+            // Tells the host the size was kept within the screens.
             syncHost(*w);
         }
         swp[0] = SWP{fl & ~SWP_FROMHOST, w->cy, w->cx, w->y, w->x, hwndInsertBehind, hwnd, 0, 0};

@@ -73,6 +73,20 @@ void mouse(HWND hwnd, int x, int y, host::MouseAction action, host::MouseButton 
         s->mouse(e);
 }
 
+void desktopGeometry(HWND topLevel, int x, int yTop, int width, int height) {
+    host::HostWindowId id = 0;
+    {
+        WindowSystem& ws = WindowSystem::get();
+        std::lock_guard<std::mutex> g(ws.lock);
+        Window* w = ws.find(topLevel);
+        if (!w || !w->isTopLevel())
+            return;
+        id = w->host;
+    }
+    if (auto* s = sink(); s && id)
+        s->moved(id, x, yTop, width, height);
+}
+
 void click(HWND hwnd, int x, int y) {
     mouse(hwnd, x, y, host::MouseAction::Down);
     mouse(hwnd, x, y, host::MouseAction::Up);

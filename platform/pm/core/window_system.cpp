@@ -34,6 +34,8 @@ host::Driver* WindowSystem::driver() {
                 std::lock_guard<std::mutex> g(lock);
                 desktop->cx = driver_->screenWidth();
                 desktop->cy = driver_->screenHeight();
+                largestCx = driver_->largestWindowWidth();
+                largestCy = driver_->largestWindowHeight();
             }
             startRemoteControl();
         }

@@ -129,6 +129,9 @@ public:
     HandleTable<Window> windows{0x2};
     std::map<std::string, std::shared_ptr<WindowClass>> classes;
     std::shared_ptr<Window> desktop;
+    // No top-level window is larger: what the screens can show.
+    LONG largestCx = 16384;
+    LONG largestCy = 16384;
     std::shared_ptr<Window> objectRoot;
     HWND focus = NULLHANDLE;
     HWND active = NULLHANDLE; // active top-level window

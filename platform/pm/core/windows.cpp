@@ -170,6 +170,10 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         w->thread = currentThreadShared();
         w->parent = parent;
         w->owner = ws.find(hwndOwner) ? hwndOwner : NULLHANDLE;
+        if (w->isTopLevel()) {
+            cx = std::min(cx, ws.largestCx);
+            cy = std::min(cy, ws.largestCy);
+        }
         w->x = x;
         w->y = y;
         w->cx = cx;
