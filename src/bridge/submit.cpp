@@ -45,22 +45,70 @@ ULONG QuoteTclWord(const char* pszText, char* pchOut, ULONG cbOut) {
     return cb;
 }
 
+/* Makes a byte string one literal Tcl word: every byte outside printable
+   ASCII as \xHH, Tcl syntax escaped. Returns the length, or 0 if it does not
+   fit. */
+static ULONG QuoteTclBytes(const char* pszBytes, char* pchOut, ULONG cbOut) {
+    ULONG cb = 0;
+    for (const unsigned char* p = (const unsigned char*)pszBytes; *p; p++) {
+        char achChar[8];
+        int cbChar;
+        if (*p < 0x20 || *p >= 0x7F)
+            cbChar = snprintf(achChar, sizeof achChar, "\\x%02X", *p);
+        else if (strchr("\\{}[]$;\" ", *p) != NULL)
+            cbChar = snprintf(achChar, sizeof achChar, "\\%c", *p);
+        else
+            cbChar = snprintf(achChar, sizeof achChar, "%c", *p);
+        if (cb + (ULONG)cbChar + 1 > cbOut)
+            return 0;
+        memcpy(pchOut + cb, achChar, (size_t)cbChar);
+        cb += (ULONG)cbChar;
+    }
+    pchOut[cb] = '\0';
+    return cb;
+}
+
+static BOOL IsAscii(const char* psz) {
+    for (const unsigned char* p = (const unsigned char*)psz; *p; p++)
+        if (*p >= 0x80)
+            return FALSE;
+    return TRUE;
+}
+
+/* The interpreter reads commands as UTF-8 but opens a file by the bytes its
+   own encoding gives the name, so a name beyond ASCII goes as its bytes,
+   decoded as the interpreter decodes names from the system. A name that
+   encoding cannot give back exactly (not UTF-8 under a UTF-8 locale) is
+   refused with a message rather than opening a file of a similar name. */
+#define SOURCE_BY_BYTES                                                                            \
+    "source [apply {b {set n [encoding convertfrom [encoding system] $b]; "                        \
+    "if {[encoding convertto [encoding system] $n] ne $b} {return -code error"                     \
+    " \"couldn't read file: its name cannot be given in the system encoding"                       \
+    " [encoding system]\"}; set n}} %s]\r\n"
+
 /* The path goes as chosen: here a backslash is an ordinary character of a
    file name, so turning it into a slash would only name another file. */
 ULONG BuildSourceCommand(const char* pszPath, char* pchOut, ULONG cbOut) {
     char achWord[CCHMAXPATH * 6 + 1];
+    int cb;
 
     if (strlen(pszPath) >= CCHMAXPATH)
         return 0;
-    if (QuoteTclWord(pszPath, achWord, sizeof achWord) == 0)
-        return 0;
-    int cb = snprintf(pchOut, cbOut, "source %s\r\n", achWord);
+    if (IsAscii(pszPath)) {
+        if (QuoteTclWord(pszPath, achWord, sizeof achWord) == 0)
+            return 0;
+        cb = snprintf(pchOut, cbOut, "source %s\r\n", achWord);
+    } else {
+        if (QuoteTclBytes(pszPath, achWord, sizeof achWord) == 0)
+            return 0;
+        cb = snprintf(pchOut, cbOut, SOURCE_BY_BYTES, achWord);
+    }
     return cb > 0 && (ULONG)cb < cbOut ? (ULONG)cb : 0;
 }
 
 BOOL SourceFileCommand(HWND hwnd, HFILE hpipe) {
     FILEDLG fdg;
-    char achCommand[CCHMAXPATH * 6 + 16];
+    char achCommand[CCHMAXPATH * 6 + 512];
     ULONG cbCommand;
 
     memset(&fdg, 0, sizeof fdg);

@@ -28,11 +28,50 @@ TEST(SourceCommand, PathsBecomeOneLiteralWord) {
         {"/home/u/my scripts/a.tcl", "source /home/u/my\\ scripts/a.tcl\r\n"},
         {"/t/[exec rm x]$y.tcl", "source /t/\\[exec\\ rm\\ x\\]\\$y.tcl\r\n"},
         {"/t/{a};\"b\".tcl", "source /t/\\{a\\}\\;\\\"b\\\".tcl\r\n"},
-        {"/t/caf\xC3\xA9.tcl", "source /t/caf\xC3\xA9.tcl\r\n"},
         {"/t/tab\there.tcl", "source /t/tab\\u0009here.tcl\r\n"},
     };
     for (auto& k : cases)
         EXPECT_EQ(sourceCommand(k.path), k.command) << k.path;
+}
+
+// The console launcher, under each locale, sources exactly the file whose
+// bytes were chosen, or says why it cannot; never a file of a similar name.
+TEST(SourceCommand, TheInterpreterOpensExactlyTheChosenBytes) {
+    qvtest::ScratchDir scratch;
+    auto file = [&](const std::string& name, const std::string& id) {
+        std::string path = (scratch.path() / name).string();
+        std::ofstream(path) << "puts {ran " << id << "}\n";
+        return path;
+    };
+    std::string cafe = file("caf\xC3\xA9 [1].tcl", "cafe");
+    std::string bad = file("\xFF\xFE bad.tcl", "bad");
+    // What a UTF-8 decoding of the bad name would open instead.
+    file("\xC3\xBF\xC3\xBE bad.tcl", "decoy");
+    struct Case {
+        const char* locale;
+        std::string path;
+        const char* expected;
+    } cases[] = {
+        {"C.UTF-8", cafe, "ran cafe"},
+        {"C", cafe, "ran cafe"},
+        {"C", bad, "ran bad"},
+        {"C.UTF-8", bad, "cannot be given in the system encoding utf-8"},
+    };
+    for (auto& k : cases) {
+        std::string input = (scratch.path() / "input").string();
+        std::ofstream(input) << sourceCommand(k.path);
+        std::string run =
+            std::string("LC_ALL=") + k.locale + " " + QV_TCLSH_LAUNCHER + " <'" + input + "' 2>&1";
+        FILE* f = popen(run.c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        std::string out;
+        char buf[512];
+        while (size_t n = fread(buf, 1, sizeof buf, f))
+            out.append(buf, n);
+        pclose(f);
+        EXPECT_NE(out.find(k.expected), std::string::npos) << k.locale << ": " << out;
+        EXPECT_EQ(out.find("decoy"), std::string::npos) << k.locale << ": " << out;
+    }
 }
 
 TEST(SourceCommand, TooLongPathsAreRefusedNotCut) {
