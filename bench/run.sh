@@ -1,15 +1,35 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark in one go and prints each figure with its
-# target: the whole program headless and with real windows under Xvfb, the
-# output pane on its own, and the raw interpreter for reference.
+# target: the whole program headless and with real windows under Xvfb (beside
+# xterm running tclsh, and in a window the size of a 4K screen), the output
+# pane on its own, and the raw interpreter for reference.
 #   bench/run.sh [--quick]
+# Exits non-zero when any measurement failed; each failed figure says FAILED.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-bench"
 quick=${1:-}
+status=0
 
 "$top/scripts/install-deps.sh"
+# The terminal the start-up is compared with.
+if ! command -v xterm >/dev/null; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    $sudo apt-get install -y --no-install-recommends xterm >/dev/null
+fi
 "$top/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DQV_TEST_ONLY=program >/dev/null
+
+work=$(mktemp -d)
+xvfb=""
+wm=""
+cleanup() {
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
 echo "== machine"
 echo "$(nproc) cores, $(free -g | awk '/Mem:/{print $2}') GiB, $(uname -sr)"
@@ -18,32 +38,43 @@ echo
 
 echo "== the output pane alone"
 if [ -x "$build/bench/mle/mle_bench" ]; then
-  "$build/bench/mle/mle_bench" --benchmark_counters_tabular=true
+    "$build/bench/mle/mle_bench" --benchmark_counters_tabular=true || { echo "mle_bench FAILED"; status=1; }
 fi
 echo
 
 echo "== the whole program, headless"
-timeout 900 "$build/bench/program/qv_bench" $quick || echo "qv_bench did not finish"
+timeout 900 "$build/bench/program/qv_bench" $quick || { echo "qv_bench FAILED"; status=1; }
 echo
 
-echo "== the whole program with real windows (sdl under Xvfb)"
-display=:97
-Xvfb $display -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+echo "== the whole program with real windows (sdl under Xvfb with openbox, a 4K screen)"
+# Xvfb picks a free display and writes its number once it accepts connections.
+Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-sleep 1
-DISPLAY=$display openbox >/dev/null 2>&1 &
+waited=0
+until [ -s "$work/display" ]; do
+    if ! kill -0 "$xvfb" 2>/dev/null || [ $waited -ge 300 ]; then
+        echo "Xvfb did not start FAILED:"; cat "$work/xvfb.log"; exit 1
+    fi
+    sleep 0.1; waited=$((waited + 1))
+done
+export DISPLAY=":$(head -n1 "$work/display")"
+XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
-sleep 0.5
-DISPLAY=$display timeout 900 "$build/bench/program/qv_bench" --sdl $quick || echo "qv_bench --sdl did not finish"
-kill $wm $xvfb 2>/dev/null || true
+waited=0
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    if ! kill -0 "$wm" 2>/dev/null || [ $waited -ge 300 ]; then
+        echo "openbox did not start FAILED:"; cat "$work/openbox.log"; exit 1
+    fi
+    sleep 0.1; waited=$((waited + 1))
+done
+timeout 900 "$build/bench/program/qv_bench" --sdl $quick || { echo "qv_bench --sdl FAILED"; status=1; }
 echo
 
 echo "== the raw interpreter on the same 9.5 MB script"
-tmp=$(mktemp -d)
-printf 'for {set i 0} {$i < 200000} {incr i} {puts [format {%%06d the quick brown fox jumps over it again} [expr {$i %% 1000000}]]}\n' > "$tmp/flood.tcl"
+printf 'for {set i 0} {$i < 200000} {incr i} {puts [format {%%06d the quick brown fox jumps over it again} [expr {$i %% 1000000}]]}\n' >"$work/flood.tcl"
 if command -v hyperfine >/dev/null; then
-  hyperfine --warmup 1 --runs 5 \
-    "printf 'source $tmp/flood.tcl\\nexit\\n' | $build/src/tclsh.exe | cat > /dev/null" \
-    "tclsh $tmp/flood.tcl > /dev/null"
+    hyperfine --warmup 1 --runs 5 \
+        "printf 'source $work/flood.tcl\\nexit\\n' | $build/src/tclsh.exe | cat > /dev/null" \
+        "tclsh $work/flood.tcl > /dev/null" || { echo "hyperfine FAILED"; status=1; }
 fi
-rm -rf "$tmp"
+exit $status

@@ -3,8 +3,14 @@
 //
 //   qv_bench [--sdl] [--quick]
 //
-// --sdl runs the program with real windows (needs DISPLAY); --quick uses
-// fewer repetitions and skips the 100 MB run.
+// --sdl runs the program with real windows (needs DISPLAY); there it also
+// times xterm running tclsh beside the program, and a flood in a window as
+// large as the screen allows. --quick uses fewer repetitions and skips the
+// 100 MB run.
+//
+// Every figure comes from a measurement that completed: a wait that gives up
+// or a command the program refuses turns the figures of that measurement into
+// FAILED lines that say which wait and what it saw, and the run exits 1.
 #include "program_harness.h"
 
 #include <algorithm>
@@ -12,10 +18,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -34,21 +43,176 @@ double msSince(Clock::time_point t0) {
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    return v[v.size() / 2];
 }
 
 double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
-    if (v.empty())
-        return 0;
     size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
     return v[i];
 }
 
-void report(const char* what, double value, const char* unit, const std::string& target, bool met) {
-    std::printf("%-58s %10.2f %-4s target %-28s %s\n", what, value, unit, target.c_str(),
-                met ? "met" : "MISSED");
-    std::fflush(stdout);
+// A measurement that could not complete; what() says why.
+struct Failed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The figures of a run, in the order they are printed.
+class Report {
+public:
+    void add(const std::string& what, double value, const char* unit,
+             const std::string& target = "", bool met = true) {
+        figures_.push_back({what, value, unit, target, met, ""});
+    }
+    void fail(const std::string& what, const std::string& why) {
+        figures_.push_back({what, 0, "", "", false, why});
+    }
+    bool has(const std::string& what) const {
+        return std::any_of(figures_.begin(), figures_.end(),
+                           [&](const Figure& f) { return f.what == what; });
+    }
+    bool anyFailed() const {
+        return std::any_of(figures_.begin(), figures_.end(),
+                           [](const Figure& f) { return !f.failure.empty(); });
+    }
+    void print() const {
+        for (const Figure& f : figures_) {
+            if (!f.failure.empty())
+                std::printf("%-58s FAILED: %s\n", f.what.c_str(), f.failure.c_str());
+            else
+                std::printf("%-58s %10.2f %-4s target %-28s %s\n", f.what.c_str(), f.value, f.unit,
+                            f.target.c_str(), f.met ? "met" : "MISSED");
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    struct Figure {
+        std::string what;
+        double value;
+        const char* unit;
+        std::string target;
+        bool met;
+        std::string failure;
+    };
+    std::vector<Figure> figures_;
+};
+
+// Runs one measurement, which adds its figures once all its waits are done.
+// If it fails, each figure it owes and has not given is reported FAILED with
+// the reason.
+void measure(Report& report, const char* step, const std::vector<std::string>& owes,
+             const std::function<void()>& run) {
+    std::fprintf(stderr, "... %s\n", step);
+    std::string why;
+    try {
+        run();
+        return;
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    std::fprintf(stderr, "... %s: %s\n", step, why.c_str());
+    for (const std::string& what : owes)
+        if (!report.has(what))
+            report.fail(what, why);
+}
+
+// Polls `pred` every `pauseUs` microseconds (0: back to back) until it holds;
+// after `timeoutMs` gives up, saying which wait it was and what `seen` shows.
+void waitFor(const std::string& which, const std::function<bool()>& pred, int timeoutMs,
+             int pauseUs, const std::function<std::string()>& seen) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!pred()) {
+        if (Clock::now() > deadline)
+            throw Failed(which + ": gave up after " + std::to_string(timeoutMs) + " ms; saw " +
+                         seen());
+        if (pauseUs > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(pauseUs));
+    }
+}
+
+// Text shown in a figure's reason: control characters escaped, the start cut.
+std::string shown(const std::string& text, size_t keep = 120) {
+    std::string tail = text.size() > keep ? "..." + text.substr(text.size() - keep) : text;
+    std::string out;
+    for (unsigned char c : tail) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c < 0x20)
+            out += '?';
+        else
+            out += static_cast<char>(c);
+    }
+    return "'" + out + "'";
+}
+
+// A shell command line that must succeed; returns milliseconds.
+double timeShell(const std::string& cmd) {
+    auto t0 = Clock::now();
+    int rc = std::system(cmd.c_str());
+    double ms = msSince(t0);
+    if (rc != 0)
+        throw Failed("'" + cmd + "' ended with status " + std::to_string(rc));
+    return ms;
+}
+
+long paneLength(qvtest::Program& p, unsigned long pane) {
+    return static_cast<long>(p.send(pane, 0x01C0, 0, 0)); // MLM_QUERYTEXTLENGTH
+}
+
+std::string paneTail(qvtest::Program& p, unsigned long pane, size_t n = 120) {
+    auto tail = p.command("tail " + std::to_string(pane) + " " + std::to_string(n));
+    return tail ? shown(*tail, n) : "no answer from the program";
+}
+
+// Waits until the pane holds at least `expected` characters.
+void waitPaneLength(const std::string& which, qvtest::Program& p, unsigned long pane, long expected,
+                    int timeoutMs, int pauseUs) {
+    waitFor(
+        which, [&] { return paneLength(p, pane) >= expected; }, timeoutMs, pauseUs,
+        [&] {
+            return "a pane of " + std::to_string(paneLength(p, pane)) + " characters, " +
+                   std::to_string(expected) + " expected, ending " + paneTail(p, pane);
+        });
+}
+
+// Waits until the last characters of the pane contain `needle`.
+void waitPaneTail(const std::string& which, qvtest::Program& p, unsigned long pane,
+                  const std::string& needle, int timeoutMs, int pauseUs) {
+    waitFor(
+        which,
+        [&] {
+            auto tail = p.command("tail " + std::to_string(pane) + " 64");
+            return tail && tail->find(needle) != std::string::npos;
+        },
+        timeoutMs, pauseUs, [&] { return "the pane ending " + paneTail(p, pane); });
+}
+
+// Types a line into the entry field and times from Enter's release, which
+// submits it.
+Clock::time_point typeAndSubmit(qvtest::Program& p, const std::string& line) {
+    p.must("type " + line);
+    // Typed text and keys arrive in order; the field must hold the whole line
+    // before Enter, or the measurement would time another line.
+    unsigned long entry = p.entry();
+    waitFor(
+        "the typed line in the entry field", [&] { return p.text(entry) == line; }, 10000, 500,
+        [&] { return "the field holding " + shown(p.text(entry)); });
+    p.must("key enter down");
+    auto t0 = Clock::now();
+    p.must("key enter up");
+    return t0;
+}
+
+long peakRssKb(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    throw Failed("no peak memory in /proc/" + std::to_string(pid) + "/status");
 }
 
 // A Tcl script printing `lines` lines of 47 bytes each (with the newline).
@@ -62,94 +226,130 @@ std::string writeFlood(const std::string& dir, long lines, const char* name) {
     return path;
 }
 
-// Polls `pred` every `pauseUs` microseconds (0: back to back) until it holds
-// or `timeoutMs` passes; a figure that never arrives must not hang the run.
-template <typename Pred> bool pollUntil(Pred pred, int timeoutMs, int pauseUs) {
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (pred())
-            return true;
-        if (Clock::now() > deadline) {
-            std::fprintf(stderr, "... gave up waiting after %d ms\n", timeoutMs);
-            return false;
-        }
-        if (pauseUs > 0)
-            std::this_thread::sleep_for(std::chrono::microseconds(pauseUs));
+// Spawns argv with extra environment entries; throws if it cannot.
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            posix_spawn_file_actions_t* actions = nullptr) {
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        bool replaced = std::any_of(extraEnv.begin(), extraEnv.end(), [&](const std::string& x) {
+            return entry.compare(0, entry.find('=') + 1, x, 0, x.find('=') + 1) == 0;
+        });
+        if (!replaced)
+            envStrings.push_back(entry);
     }
-}
-
-// Runs a shell command line; returns milliseconds.
-double timeShell(const std::string& cmd) {
-    auto t0 = Clock::now();
-    int rc = std::system(cmd.c_str());
-    (void)rc;
-    return msSince(t0);
-}
-
-long paneLength(qvtest::Program& p, unsigned long pane) {
-    return static_cast<long>(p.send(pane, 0x01C0, 0, 0)); // MLM_QUERYTEXTLENGTH
-}
-
-long peakRssKb(pid_t pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return 0;
-}
-
-// Starts the launcher on pipes: returns pid, stdin fd, stdout fd.
-struct Launcher {
+    envStrings.insert(envStrings.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (std::string& e : envStrings)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    int in = -1, out = -1;
+    int rc = posix_spawnp(&pid, args[0].c_str(), actions, nullptr, argv.data(), envp.data());
+    if (rc != 0)
+        throw Failed("cannot start " + args[0] + ": " + std::strerror(rc));
+    return pid;
+}
+
+void stopProcess(pid_t pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// The launcher on pipes.
+class Launcher {
+public:
+    Launcher() {
+        int toChild[2], fromChild[2];
+        if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0)
+            throw Failed("no pipes for the launcher");
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, toChild[0], 0);
+        posix_spawn_file_actions_adddup2(&fa, fromChild[1], 1);
+        posix_spawn_file_actions_adddup2(&fa, fromChild[1], 2);
+        try {
+            pid_ = spawn({qvtest::launcherPath()}, {}, &fa);
+        } catch (...) {
+            posix_spawn_file_actions_destroy(&fa);
+            throw;
+        }
+        posix_spawn_file_actions_destroy(&fa);
+        close(toChild[0]);
+        close(fromChild[1]);
+        in_ = toChild[1];
+        out_ = fromChild[0];
+    }
+    ~Launcher() {
+        close(in_);
+        close(out_);
+        stopProcess(pid_);
+    }
+    Launcher(const Launcher&) = delete;
+    Launcher& operator=(const Launcher&) = delete;
+
+    void write(const std::string& s) {
+        if (::write(in_, s.data(), s.size()) != static_cast<ssize_t>(s.size()))
+            throw Failed("the launcher stopped reading");
+    }
+
+    // Reads until the output so far ends with `suffix`, within 30 s.
+    void readUntil(const std::string& which, const std::string& suffix) {
+        std::string got;
+        char buf[4096];
+        auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (got.size() < suffix.size() ||
+               got.compare(got.size() - suffix.size(), suffix.size(), suffix) != 0) {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            pollfd pfd{out_, POLLIN, 0};
+            if (left.count() <= 0 || poll(&pfd, 1, static_cast<int>(left.count())) == 0)
+                throw Failed(which + ": gave up after 30000 ms; saw " + shown(got));
+            ssize_t n = read(out_, buf, sizeof buf);
+            if (n <= 0)
+                throw Failed(which + ": the launcher's output ended after " + shown(got));
+            got.append(buf, static_cast<size_t>(n));
+            if (got.size() > 1 << 20)
+                got.erase(0, got.size() - suffix.size());
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1, out_ = -1;
 };
 
-Launcher startLauncher() {
-    int toChild[2], fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0)
-        return {};
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, toChild[0], 0);
-    posix_spawn_file_actions_adddup2(&fa, fromChild[1], 1);
-    posix_spawn_file_actions_adddup2(&fa, fromChild[1], 2);
-    posix_spawn_file_actions_addclose(&fa, toChild[1]);
-    posix_spawn_file_actions_addclose(&fa, fromChild[0]);
-    Launcher l;
-    std::string exe = qvtest::launcherPath();
-    char* argv[] = {exe.data(), nullptr};
-    posix_spawn(&l.pid, exe.c_str(), &fa, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(toChild[0]);
-    close(fromChild[1]);
-    l.in = toChild[1];
-    l.out = fromChild[0];
-    return l;
-}
-
-// Reads until the output so far ends with `suffix`.
-bool readUntil(int fd, const std::string& suffix) {
-    std::string got;
-    char buf[4096];
-    while (got.size() < suffix.size() ||
-           got.compare(got.size() - suffix.size(), suffix.size(), suffix) != 0) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0)
-            return false;
-        got.append(buf, static_cast<size_t>(n));
-        if (got.size() > 1 << 20)
-            got.erase(0, got.size() - suffix.size());
+// The X screen's size, from xwininfo.
+std::pair<long, long> rootSize() {
+    FILE* f = popen("xwininfo -root", "r");
+    if (!f)
+        throw Failed("cannot run xwininfo");
+    long w = 0, h = 0;
+    char line[256];
+    while (fgets(line, sizeof line, f)) {
+        std::sscanf(line, " Width: %ld", &w);
+        std::sscanf(line, " Height: %ld", &h);
     }
-    return true;
+    pclose(f);
+    if (w <= 0 || h <= 0)
+        throw Failed("xwininfo gave no screen size");
+    return {w, h};
 }
 
-void stopLauncher(Launcher& l) {
-    close(l.in);
-    close(l.out);
-    kill(l.pid, SIGKILL);
-    waitpid(l.pid, nullptr, 0);
-}
+// A ~/.tclshrc that leaves a mark when an interactive interpreter reads it,
+// just before its first prompt: the moment a console is ready for a line.
+struct RcMark {
+    std::string home;
+    std::string mark;
+    explicit RcMark(const std::string& dir) : home(dir + "/home"), mark(home + "/rc-read") {
+        std::filesystem::create_directories(home);
+        std::ofstream(home + "/.tclshrc") << "close [open {" << mark << "} w]\n";
+    }
+    bool read() const { return access(mark.c_str(), F_OK) == 0; }
+    void reset() const { std::filesystem::remove(mark); }
+};
 
 } // namespace
 
@@ -166,203 +366,345 @@ int main(int argc, char** argv) {
     std::printf("Quorvex/2 benchmarks, %s driver\n", driver);
 
     char tmpl[] = "/tmp/qv-bench-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
+    if (!mkdtemp(tmpl)) {
+        std::printf("FAILED: no scratch folder\n");
+        return 1;
+    }
+    std::string dir = tmpl;
     const long floodLines = 200000;
     std::string flood = writeFlood(dir, floodLines, "flood.tcl");
     const long floodBytes = floodLines * kFloodLineBytes;
+    Report report;
 
-    auto step = [](const char* what) { std::fprintf(stderr, "... %s\n", what); };
-
-    // d. Start-up: the launcher alone answering its first prompt...
-    step("start-up");
-    std::vector<double> launcherStart, programStart;
-    for (int i = 0; i < (quick ? 3 : 7); ++i) {
-        auto t0 = Clock::now();
-        Launcher l = startLauncher();
-        readUntil(l.out, "% ");
-        launcherStart.push_back(msSince(t0));
-        stopLauncher(l);
-    }
-    // ... and the program showing its window with an interpreter that answers.
-    // Timed from the spawn (the harness first copies the program into a
+    // d. Start-up: the launcher alone answering its first prompt, and the
+    // program showing its window with an interpreter that answers. The
+    // program is timed from its spawn (the harness first copies it into a
     // folder of its own), polling every millisecond.
-    for (int i = 0; i < (quick ? 3 : 7); ++i) {
-        qvtest::Program p(std::string(), {}, env);
-        pollUntil(
-            [&] {
-                auto w = p.command("windows");
-                return w && w->find("Quorvex/2 1.0") != std::string::npos;
-            },
-            30000, 1000);
-        // The frame shows before its children are made.
-        unsigned long pane = 0;
-        pollUntil([&] { return (pane = p.pane()) != 0; }, 30000, 1000);
-        pollUntil([&] { return paneLength(p, pane) >= 2; }, 30000, 1000);
-        programStart.push_back(
-            std::chrono::duration<double, std::milli>(Clock::now() - p.spawned()).count());
-    }
-    double ls = median(launcherStart), ps = median(programStart);
+    const std::string startProgram = "d. start-up to an answering window, ms";
+    const std::string startLauncher = "d. launcher alone to its first prompt, ms";
+    measure(report, "start-up", {startProgram, startLauncher}, [&] {
+        std::vector<double> launcherStart, programStart;
+        for (int i = 0; i < (quick ? 3 : 7); ++i) {
+            auto t0 = Clock::now();
+            Launcher l;
+            l.readUntil("the launcher's first prompt", "% ");
+            launcherStart.push_back(msSince(t0));
+        }
+        for (int i = 0; i < (quick ? 3 : 7); ++i) {
+            qvtest::Program p(std::string(), {}, env);
+            unsigned long pane = 0;
+            waitFor(
+                "the output pane", [&] { return (pane = p.pane()) != 0; }, 30000, 1000,
+                [] { return std::string("no pane among the frame's children"); });
+            waitPaneLength("the first prompt in the pane", p, pane, 2, 30000, 1000);
+            programStart.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - p.spawned()).count());
+        }
+        double ls = median(launcherStart), ps = median(programStart);
+        report.add(startProgram, ps, "ms", "<= 2 x launcher", ps <= 2 * ls);
+        report.add(startLauncher, ls, "ms");
+    });
 
-    // a. Throughput: the flood into cat > /dev/null through the launcher...
-    step("throughput");
-    std::vector<double> raw;
-    for (int i = 0; i < (quick ? 2 : 5); ++i)
-        raw.push_back(timeShell("printf 'source " + flood + "\\nexit\\n' | " +
-                                qvtest::launcherPath() + " | cat > /dev/null"));
-    double rawMs = median(raw);
-
-    // ... and sourced in Quorvex/2 until the last line is in the pane.
-    qvtest::Program p(std::string(), {}, env);
-    unsigned long pane = p.pane();
-    p.waitUntil([&] { return paneLength(p, pane) >= 2; }, 30000);
-    std::vector<double> shown;
-    long heldAfterFlood = 0;
-    for (int i = 0; i < (quick ? 2 : 3); ++i) {
-        long before = paneLength(p, pane);
-        std::string line = "source " + flood;
-        long expected = before + static_cast<long>(line.size()) + 2 + floodBytes + 2;
-        p.must("type " + line);
-        p.must("key enter down");
-        auto t0 = Clock::now();
-        p.must("key enter up");
-        // One length query every 2 ms costs the program next to nothing.
-        pollUntil([&] { return paneLength(p, pane) >= expected; }, 120000, 2000);
-        shown.push_back(msSince(t0));
-        heldAfterFlood = paneLength(p, pane);
+    // d. With real windows, beside a terminal: spawn until the interpreter has
+    // read ~/.tclshrc, Quorvex/2 and `xterm -e tclsh`, best of the runs.
+    const std::string rcProgram = "d. spawn until ~/.tclshrc read: Quorvex/2, best, ms";
+    const std::string rcXterm = "d. spawn until ~/.tclshrc read: xterm -e tclsh, best, ms";
+    if (sdl) {
+        measure(report, "start-up beside xterm", {rcProgram, rcXterm}, [&] {
+            RcMark rc(dir);
+            std::vector<std::string> home = env;
+            home.push_back("HOME=" + rc.home);
+            std::vector<double> program, xterm;
+            for (int i = 0; i < (quick ? 3 : 7); ++i) {
+                rc.reset();
+                qvtest::Program p(std::string(), {}, home);
+                waitFor(
+                    "Quorvex/2 reading ~/.tclshrc", [&] { return rc.read(); }, 30000, 200,
+                    [] { return std::string("no mark from the interpreter"); });
+                program.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - p.spawned()).count());
+            }
+            for (int i = 0; i < (quick ? 3 : 7); ++i) {
+                rc.reset();
+                auto t0 = Clock::now();
+                pid_t pid = spawn({"xterm", "-e", "tclsh"}, {"HOME=" + rc.home});
+                try {
+                    waitFor(
+                        "xterm's tclsh reading ~/.tclshrc", [&] { return rc.read(); }, 30000, 200,
+                        [&] {
+                            int status = 0;
+                            return waitpid(pid, &status, WNOHANG) == pid
+                                       ? std::string("xterm ended first")
+                                       : std::string("no mark from xterm's tclsh");
+                        });
+                } catch (...) {
+                    stopProcess(pid);
+                    throw;
+                }
+                xterm.push_back(msSince(t0));
+                stopProcess(pid);
+            }
+            double q = *std::min_element(program.begin(), program.end());
+            double x = *std::min_element(xterm.begin(), xterm.end());
+            report.add(rcProgram, q, "ms", "<= xterm", q <= x);
+            report.add(rcXterm, x, "ms");
+        });
     }
-    double qvMs = median(shown);
-    long rss95 = peakRssKb(p.pid());
 
-    // c. Latency of `expr 1`, from Enter released to the answer in the pane...
-    step("latency");
-    std::vector<double> lat;
-    for (int i = 0; i < 200; ++i) {
-        long before = paneLength(p, pane);
-        long expected = before + 8 + 4; // "expr 1\r\n" then "1\n% "
-        p.must("type expr 1");
-        p.must("key enter down");
-        auto t0 = Clock::now();
-        p.must("key enter up");
-        if (!pollUntil([&] { return paneLength(p, pane) >= expected; }, 5000, 0))
-            break;
-        lat.push_back(msSince(t0));
+    // a. Throughput: the flood into cat > /dev/null through the launcher, and
+    // sourced in Quorvex/2 until the last line is in the pane. The program
+    // stays for the latency, paste and load measurements.
+    const std::string floodShown = "a. 9.5 MB sourced: Quorvex/2 until last line shown, ms";
+    const std::string floodRaw = "a. 9.5 MB sourced: launcher into cat > /dev/null, ms";
+    const std::string floodRatio = "a. throughput ratio";
+    const std::string floodRss = "b. peak RSS after the 9.5 MB runs, MB";
+    const std::string bigShown = "a. the same in a screen-sized window, ms";
+    const std::string bigRatio = "a. screen-sized window against the default one";
+    std::unique_ptr<qvtest::Program> main;
+    unsigned long pane = 0;
+    double qvMs = 0;
+    measure(report, "throughput", {floodShown, floodRaw, floodRatio, floodRss}, [&] {
+        std::vector<double> raw;
+        for (int i = 0; i < (quick ? 2 : 5); ++i)
+            raw.push_back(timeShell("printf 'source " + flood + "\\nexit\\n' | " +
+                                    qvtest::launcherPath() + " | cat > /dev/null"));
+        main = std::make_unique<qvtest::Program>(std::string(), std::vector<std::string>{}, env);
+        qvtest::Program& p = *main;
+        pane = p.pane();
+        waitPaneLength("the first prompt in the pane", p, pane, 2, 30000, 1000);
+        std::vector<double> shownMs;
+        long held = 0;
+        for (int i = 0; i < (quick ? 2 : 3); ++i) {
+            long before = paneLength(p, pane);
+            std::string line = "source " + flood;
+            long expected = before + static_cast<long>(line.size()) + 2 + floodBytes + 2;
+            auto t0 = typeAndSubmit(p, line);
+            // One length query every 2 ms costs the program next to nothing.
+            waitPaneLength("the flood's last line in the pane", p, pane, expected, 120000, 2000);
+            shownMs.push_back(msSince(t0));
+            held = paneLength(p, pane);
+        }
+        qvMs = median(shownMs);
+        double rawMs = median(raw);
+        double ratio = qvMs / rawMs;
+        long rss = peakRssKb(p.pid());
+        double limit = 1.5 * static_cast<double>(held) / 1024.0 + 40 * 1024.0;
+        report.add(floodShown, qvMs, "ms");
+        report.add(floodRaw, rawMs, "ms");
+        report.add(floodRatio, ratio, "x", sdl ? "<= 2.0" : "<= 1.5", ratio <= (sdl ? 2.0 : 1.5));
+        report.add(floodRss, static_cast<double>(rss) / 1024.0, "MB",
+                   "<= " + std::to_string(static_cast<int>(limit / 1024)) + " MB",
+                   static_cast<double>(rss) <= limit);
+    });
+
+    // a. The same flood with the window as large as the screen allows (the
+    // desktop's edges aside): the cost should follow the text, not the area.
+    const std::string bigRss = "b. peak RSS after the screen-sized runs, MB";
+    if (sdl) {
+        measure(report, "screen-sized window", {bigShown, bigRatio, bigRss}, [&] {
+            if (!main)
+                throw Failed("the program of the throughput run is not there");
+            qvtest::Program& p = *main;
+            auto [screenW, screenH] = rootSize();
+            unsigned long frame = p.frame();
+            qvtest::WindowInfo old;
+            for (auto& w : p.windows())
+                if (w.hwnd == frame)
+                    old = w;
+            // The desktop's panel and the frame's decoration aside.
+            long cx = screenW - 40, cy = screenH - 60;
+            p.must("move " + std::to_string(frame) + " 20 20 " + std::to_string(cx) + " " +
+                   std::to_string(cy));
+            waitFor(
+                "the frame at the screen's size",
+                [&] {
+                    for (auto& w : p.windows())
+                        if (w.hwnd == frame)
+                            return w.cx == cx && w.cy == cy;
+                    return false;
+                },
+                10000, 1000, [&] { return std::string("another size"); });
+            std::vector<double> shownMs;
+            long held = 0;
+            for (int i = 0; i < (quick ? 2 : 3); ++i) {
+                long before = paneLength(p, pane);
+                std::string line = "source " + flood;
+                long expected = before + static_cast<long>(line.size()) + 2 + floodBytes + 2;
+                auto t0 = typeAndSubmit(p, line);
+                waitPaneLength("the flood's last line in the large pane", p, pane, expected, 120000,
+                               2000);
+                shownMs.push_back(msSince(t0));
+                held = paneLength(p, pane);
+            }
+            long rss = peakRssKb(p.pid());
+            p.must("move " + std::to_string(frame) + " " + std::to_string(old.x) + " " +
+                   std::to_string(old.y) + " " + std::to_string(old.cx) + " " +
+                   std::to_string(old.cy));
+            double bigMs = median(shownMs);
+            double ratio = bigMs / qvMs;
+            double limit = 1.5 * static_cast<double>(held) / 1024.0 + 60 * 1024.0;
+            std::fprintf(stderr, "... the window at %ldx%ld\n", cx, cy);
+            report.add(bigShown, bigMs, "ms");
+            report.add(bigRatio, ratio, "x", "<= 1.2", ratio <= 1.2);
+            report.add(bigRss, static_cast<double>(rss) / 1024.0, "MB",
+                       "<= " + std::to_string(static_cast<int>(limit / 1024)) + " MB",
+                       static_cast<double>(rss) <= limit);
+        });
     }
-    // ... against the raw round trip through the launcher's pipes.
-    std::vector<double> rawLat;
-    {
-        Launcher l = startLauncher();
-        readUntil(l.out, "% ");
+
+    // c. Latency of `expr 1`, from Enter released to the answer in the pane,
+    // against the raw round trip through the launcher's pipes.
+    const std::string latMedian = "c. expr 1 latency, median, ms";
+    const std::string latP99 = "c. expr 1 latency, 99th percentile, ms";
+    const std::string latRaw = "c. raw round trip through the launcher, median, ms";
+    measure(report, "latency", {latMedian, latP99, latRaw}, [&] {
+        if (!main)
+            throw Failed("the program of the throughput run is not there");
+        qvtest::Program& p = *main;
+        std::vector<double> lat;
+        for (int i = 0; i < 200; ++i) {
+            long expected = paneLength(p, pane) + 8 + 4; // "expr 1\r\n" then "1\n% "
+            auto t0 = typeAndSubmit(p, "expr 1");
+            waitPaneLength("the answer to expr 1", p, pane, expected, 5000, 0);
+            lat.push_back(msSince(t0));
+        }
+        std::vector<double> rawLat;
+        Launcher l;
+        l.readUntil("the launcher's first prompt", "% ");
         for (int i = 0; i < 200; ++i) {
             auto t0 = Clock::now();
-            if (write(l.in, "expr 1\r\n", 8) != 8)
-                break;
-            readUntil(l.out, "1\n% ");
+            l.write("expr 1\r\n");
+            l.readUntil("the launcher's answer to expr 1", "1\n% ");
             rawLat.push_back(msSince(t0));
         }
-        stopLauncher(l);
-    }
+        double m = median(lat), rm = median(rawLat);
+        report.add(latMedian, m, "ms", "<= raw + 2 ms", m <= rm + 2.0);
+        report.add(latP99, percentile(lat, 0.99), "ms");
+        report.add(latRaw, rm, "ms");
+    });
 
     // f. A 10,000-line paste of about 1 MB: Ctrl+V until every line is
     // echoed, and until the interpreter has run the last one; typing while
-    // the lines are sent and run...
-    step("paste");
-    std::string pasted;
-    const int pasteLines = 10000;
-    for (int i = 0; i < pasteLines; ++i)
-        pasted +=
-            "lappend pasteSeq {" + std::string(80, 'p') + " " + std::to_string(i) + "};list\n";
-    pasted += "puts paste-done-[llength $pasteSeq]\n";
-    long pasteEcho = static_cast<long>(pasted.size()) + pasteLines + 1; // LF becomes CR LF
-    std::string pasteFile = dir + "/paste.tcl";
-    std::ofstream(pasteFile, std::ios::binary) << pasted;
-    p.setClipboard(pasted);
-    long beforePaste = paneLength(p, pane);
-    unsigned long pasteEntry = p.entry();
-    auto tp = Clock::now();
-    p.must("key v tap ctrl");
-    bool echoed =
-        pollUntil([&] { return paneLength(p, pane) >= beforePaste + pasteEcho; }, 60000, 1000);
-    double pasteEchoMs = msSince(tp);
-    bool pasteRan = pollUntil(
-        [&] {
-            auto tail = p.command("tail " + std::to_string(pane) + " 40");
-            return tail && tail->find("paste-done-10000\n") != std::string::npos;
-        },
-        120000, 2000);
-    double pasteRunMs = msSince(tp);
-    // A second paste of the same lines, typed into at once.
-    p.must("key v tap ctrl");
-    std::vector<double> pasteTyping;
-    for (int i = 0; i < 20; ++i) {
+    // the lines are sent and run; the same lines piped into the launcher.
+    const std::string pasteEcho = "f. 10,000-line paste (1 MB) echoed in the pane, ms";
+    const std::string pasteRun = "f. 10,000-line paste sent and run, last answer shown, ms";
+    const std::string pasteRaw = "f. the same lines piped into the launcher, median, ms";
+    const std::string pasteTyping = "f. typing answered during the paste, 99th percentile, ms";
+    measure(report, "paste", {pasteEcho, pasteRun, pasteRaw, pasteTyping}, [&] {
+        if (!main)
+            throw Failed("the program of the throughput run is not there");
+        qvtest::Program& p = *main;
+        std::string pasted;
+        const int lines = 10000;
+        for (int i = 0; i < lines; ++i)
+            pasted +=
+                "lappend pasteSeq {" + std::string(80, 'p') + " " + std::to_string(i) + "};list\n";
+        pasted += "puts paste-done-[llength $pasteSeq]\n";
+        long echo = static_cast<long>(pasted.size()) + lines + 1; // LF becomes CR LF
+        std::string pasteFile = dir + "/paste.tcl";
+        std::ofstream(pasteFile, std::ios::binary) << pasted;
+        p.setClipboard(pasted);
+        long before = paneLength(p, pane);
+        unsigned long entry = p.entry();
         auto t0 = Clock::now();
-        p.must("type x");
-        if (!pollUntil([&] { return p.text(pasteEntry).size() >= static_cast<size_t>(i + 1); },
-                       5000, 0))
-            break;
-        pasteTyping.push_back(msSince(t0));
-    }
-    pollUntil(
-        [&] {
-            auto tail = p.command("tail " + std::to_string(pane) + " 40");
-            return tail && tail->find("paste-done-20000\n") != std::string::npos;
-        },
-        120000, 2000);
-    p.must("key a tap ctrl");
-    p.must("key backspace tap");
-    // ... against the same lines piped into the launcher.
-    std::vector<double> rawPaste;
-    for (int i = 0; i < (quick ? 2 : 5); ++i)
-        rawPaste.push_back(timeShell(qvtest::launcherPath() + " < " + pasteFile + " > /dev/null"));
+        p.must("key v tap ctrl");
+        waitPaneLength("every pasted line echoed", p, pane, before + echo, 60000, 1000);
+        double echoMs = msSince(t0);
+        waitPaneTail("the answer to the last pasted line", p, pane, "paste-done-10000\n", 120000,
+                     2000);
+        double runMs = msSince(t0);
+        // A second paste of the same lines, typed into at once.
+        p.must("key v tap ctrl");
+        std::vector<double> typing;
+        for (int i = 0; i < 20; ++i) {
+            auto t1 = Clock::now();
+            p.must("type x");
+            waitFor(
+                "a key typed during the paste in the entry field",
+                [&] { return p.text(entry).size() >= static_cast<size_t>(i + 1); }, 5000, 0,
+                [&] { return "the field holding " + shown(p.text(entry)); });
+            typing.push_back(msSince(t1));
+        }
+        waitPaneTail("the answer to the second paste", p, pane, "paste-done-20000\n", 120000, 2000);
+        p.must("key a tap ctrl");
+        p.must("key backspace tap");
+        std::vector<double> raw;
+        for (int i = 0; i < (quick ? 2 : 5); ++i)
+            raw.push_back(timeShell(qvtest::launcherPath() + " < " + pasteFile + " > /dev/null"));
+        double pt = percentile(typing, 0.99);
+        report.add(pasteEcho, echoMs, "ms");
+        report.add(pasteRun, runMs, "ms");
+        report.add(pasteRaw, median(raw), "ms");
+        report.add(pasteTyping, pt, "ms", "<= 100 ms", pt <= 100);
+    });
 
-    // e. Under load: one 1 MB line, then input while an endless loop floods.
-    step("under load");
-    long before = paneLength(p, pane);
-    const std::string megCommand = "puts [string repeat x 1000000]";
-    p.must("type " + megCommand);
-    p.must("key enter down");
-    auto t1 = Clock::now();
-    p.must("key enter up");
-    // The echoed command with CR LF, the line with its newline, the prompt.
-    long megExpected = before + static_cast<long>(megCommand.size()) + 2 + 1000001 + 2;
-    pollUntil([&] { return paneLength(p, pane) >= megExpected; }, 120000, 2000);
-    double megLine = msSince(t1);
+    // e. Under load: one 1 MB line, then input while an endless loop floods,
+    // and the window repainting meanwhile.
+    const std::string megLine = "e. one 1 MB line shown, ms";
+    const std::string floodTyping = "e. typing answered during a flood, 99th percentile, ms";
+    const std::string repaint = "e. window repainted during the flood (1 = yes)";
+    measure(report, "under load", {megLine, floodTyping, repaint}, [&] {
+        if (!main)
+            throw Failed("the program of the throughput run is not there");
+        qvtest::Program& p = *main;
+        long before = paneLength(p, pane);
+        const std::string command = "puts [string repeat x 1000000]";
+        // The echoed command with CR LF, the line with its newline, the prompt.
+        long expected = before + static_cast<long>(command.size()) + 2 + 1000001 + 2;
+        auto t0 = typeAndSubmit(p, command);
+        waitPaneLength("the 1 MB line in the pane", p, pane, expected, 120000, 2000);
+        double megMs = msSince(t0);
 
-    p.submit("while 1 {puts \"flood [incr i] and some more text to fill the line\"}");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    std::vector<double> inputLat;
-    unsigned long entry = p.entry();
-    for (int i = 0; i < 20; ++i) {
-        auto t0 = Clock::now();
-        p.must("type x");
-        if (!pollUntil([&] { return p.text(entry).size() >= static_cast<size_t>(i + 1); }, 5000, 0))
-            break;
-        inputLat.push_back(msSince(t0));
-    }
-    // The window keeps repainting while the flood runs.
-    std::string snap1 = dir + "/flood1.png", snap2 = dir + "/flood2.png";
-    p.must("snapshot " + std::to_string(p.frame()) + " " + snap1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    p.must("snapshot " + std::to_string(p.frame()) + " " + snap2);
-    auto slurp = [](const std::string& f) {
-        std::ifstream in(f, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    bool repainted = slurp(snap1) != slurp(snap2);
+        long beforeFlood = paneLength(p, pane);
+        typeAndSubmit(p, "while 1 {puts \"flood [incr i] and some more text to fill the line\"}");
+        waitPaneLength("the endless flood under way", p, pane, beforeFlood + 100000, 30000, 1000);
+        std::vector<double> typing;
+        unsigned long entry = p.entry();
+        for (int i = 0; i < 20; ++i) {
+            auto t1 = Clock::now();
+            p.must("type x");
+            waitFor(
+                "a key typed during the flood in the entry field",
+                [&] { return p.text(entry).size() >= static_cast<size_t>(i + 1); }, 5000, 0,
+                [&] { return "the field holding " + shown(p.text(entry)); });
+            typing.push_back(msSince(t1));
+        }
+        // The window keeps repainting while the flood runs: two snapshots
+        // differ once the pane has moved on.
+        std::string snap1 = dir + "/flood1.png", snap2 = dir + "/flood2.png";
+        auto slurp = [](const std::string& f) {
+            std::ifstream in(f, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        p.must("snapshot " + std::to_string(p.frame()) + " " + snap1);
+        std::string first = slurp(snap1);
+        bool repainted = false;
+        auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (!repainted && Clock::now() < deadline) {
+            long at = paneLength(p, pane);
+            waitPaneLength("more flood in the pane", p, pane, at + 10000, 10000, 1000);
+            p.must("snapshot " + std::to_string(p.frame()) + " " + snap2);
+            repainted = slurp(snap2) != first;
+        }
+        double tp = percentile(typing, 0.99);
+        report.add(megLine, megMs, "ms");
+        report.add(floodTyping, tp, "ms", "<= 100 ms", tp <= 100);
+        report.add(repaint, repainted ? 1 : 0, "", "1", repainted);
+    });
+    main.reset();
 
-    // b. Memory after about 100 MB of output.
-    step("100 MB");
-    long rss100 = 0, held100 = 0;
-    {
-        qvtest::Program big(std::string(), {}, env);
-        unsigned long bigPane = big.pane();
-        big.waitUntil([&] { return paneLength(big, bigPane) >= 2; }, 30000);
-        if (!quick) {
+    // b. Memory after about 100 MB of output. Done when the pane ends in
+    // "% END-OF-FLOOD" and "% ": asked line by line, since fetching the text
+    // would copy up to 64 MiB on every poll and swell the very peak measured.
+    const std::string rss100 = "b. peak RSS after 100 MB of output, MB";
+    if (!quick) {
+        measure(report, "100 MB", {rss100}, [&] {
+            qvtest::Program big(std::string(), {}, env);
+            unsigned long bigPane = big.pane();
+            waitPaneLength("the first prompt in the pane", big, bigPane, 2, 30000, 1000);
             std::string flood100 = writeFlood(dir, 2200000, "flood100.tcl");
             big.submit("source " + flood100);
             big.submit("puts END-OF-FLOOD");
-            // Done when the pane ends in "% END-OF-FLOOD" and "% ": asked line
-            // by line, since fetching the text would copy up to 64 MiB on
-            // every poll and swell the very peak measured here.
             auto lineLength = [&](long fromEnd) {
                 long lines = static_cast<long>(big.send(bigPane, 0x01BC, 0, 0));
                 if (lines < fromEnd)
@@ -370,60 +712,24 @@ int main(int argc, char** argv) {
                 unsigned long start = big.send(bigPane, 0x01BD, lines - fromEnd, 0);
                 return static_cast<long>(big.send(bigPane, 0x01BF, start, 0));
             };
-            pollUntil([&] { return lineLength(1) == 2 && lineLength(2) == 14; }, 1200000, 20000);
-            rss100 = peakRssKb(big.pid());
+            waitFor(
+                "the end of the 100 MB flood",
+                [&] { return lineLength(1) == 2 && lineLength(2) == 14; }, 1200000, 20000,
+                [&] { return "the pane ending " + paneTail(big, bigPane); });
+            long rss = peakRssKb(big.pid());
             auto tail = big.command("tail " + std::to_string(bigPane) + " 64");
             if (!tail || tail->find("% END-OF-FLOOD\n% ") == std::string::npos)
-                std::fprintf(stderr, "... the 100 MB run did not end as expected\n");
-            held100 = paneLength(big, bigPane);
-        }
+                throw Failed("the 100 MB run did not end as expected: " + paneTail(big, bigPane));
+            long held = paneLength(big, bigPane);
+            double limit = 1.5 * static_cast<double>(held) / 1024.0 + 40 * 1024.0;
+            report.add(rss100, static_cast<double>(rss) / 1024.0, "MB",
+                       "<= " + std::to_string(static_cast<int>(limit / 1024)) + " MB",
+                       static_cast<double>(rss) <= limit);
+        });
     }
 
     std::printf("\n");
-    report("a. 9.5 MB sourced: Quorvex/2 until last line shown, ms", qvMs, "ms", "", true);
-    report("a. 9.5 MB sourced: launcher into cat > /dev/null, ms", rawMs, "ms", "", true);
-    double ratio = qvMs / rawMs;
-    report("a. throughput ratio", ratio, "x", sdl ? "<= 2.0" : "<= 1.5",
-           ratio <= (sdl ? 2.0 : 1.5));
-    double limit95 = 1.5 * static_cast<double>(heldAfterFlood) / 1024.0 + 40 * 1024.0;
-    report("b. peak RSS after the 9.5 MB runs, MB", static_cast<double>(rss95) / 1024.0, "MB",
-           "<= " + std::to_string(static_cast<int>(limit95 / 1024)) + " MB",
-           static_cast<double>(rss95) <= limit95);
-    if (!quick) {
-        double limit100 = 1.5 * static_cast<double>(held100) / 1024.0 + 40 * 1024.0;
-        report("b. peak RSS after 100 MB of output, MB", static_cast<double>(rss100) / 1024.0, "MB",
-               "<= " + std::to_string(static_cast<int>(limit100 / 1024)) + " MB",
-               static_cast<double>(rss100) <= limit100);
-    }
-    double m = median(lat), rm = median(rawLat);
-    report("c. expr 1 latency, median, ms", m, "ms", "<= raw + 2 ms", m <= rm + 2.0);
-    report("c. expr 1 latency, 99th percentile, ms", percentile(lat, 0.99), "ms", "", true);
-    report("c. raw round trip through the launcher, median, ms", rm, "ms", "", true);
-    report("d. start-up to an answering window, ms", ps, "ms", "<= 2 x launcher", ps <= 2 * ls);
-    report("d. launcher alone to its first prompt, ms", ls, "ms", "", true);
-    if (echoed)
-        report("f. 10,000-line paste (1 MB) echoed in the pane, ms", pasteEchoMs, "ms", "", true);
-    else
-        std::printf("%-58s FAILED\n", "f. 10,000-line paste (1 MB) echoed in the pane");
-    if (pasteRan)
-        report("f. 10,000-line paste sent and run, last answer shown, ms", pasteRunMs, "ms", "",
-               true);
-    else
-        std::printf("%-58s FAILED\n", "f. 10,000-line paste sent and run");
-    report("f. the same lines piped into the launcher, median, ms", median(rawPaste), "ms", "",
-           true);
-    if (pasteTyping.size() == 20) {
-        double pt = percentile(pasteTyping, 0.99);
-        report("f. typing answered during the paste, 99th percentile, ms", pt, "ms", "<= 100 ms",
-               pt <= 100);
-    } else {
-        std::printf("%-58s FAILED\n", "f. typing answered during the paste");
-    }
-    report("e. one 1 MB line shown, ms", megLine, "ms", "", true);
-    double il = percentile(inputLat, 0.99);
-    report("e. typing answered during a flood, 99th percentile, ms", il, "ms", "<= 100 ms",
-           il <= 100);
-    report("e. window repainted during the flood (1 = yes)", repainted ? 1 : 0, "", "1", repainted);
-    std::system(("rm -rf '" + dir + "'").c_str());
-    return 0;
+    report.print();
+    std::filesystem::remove_all(dir);
+    return report.anyFailed() ? 1 : 0;
 }

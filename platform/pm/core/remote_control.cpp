@@ -12,6 +12,7 @@
 //   key <name> <down|up|tap> [shift] [ctrl] [alt]
 //   type <text>                  the rest of the line as typed text
 //   click <hwnd> <x> <y> [double]
+//   move <hwnd> <x> <y> <cx> <cy>  places and sizes a window as WinSetWindowPos
 //   focus | active               the focus / active window
 //   clipboard                    the clipboard text
 //   setclipboard <text>
@@ -166,6 +167,13 @@ std::string execute(const std::string& line, bool& ok) {
             rest.erase(0, 1);
         testing::typeText(rest);
         return "";
+    }
+    if (cmd == "move") {
+        HWND h = 0;
+        LONG x = 0, y = 0, cx = 0, cy = 0;
+        in >> h >> x >> y >> cx >> cy;
+        ok = WinSetWindowPos(h, NULLHANDLE, x, y, cx, cy, SWP_MOVE | SWP_SIZE) != FALSE;
+        return ok ? "" : "cannot move that window";
     }
     if (cmd == "click") {
         HWND h = 0;
