@@ -24,6 +24,10 @@ constexpr auto kPaintInterval = std::chrono::milliseconds(33);
 // A window that keeps changing (output streaming into it) is drawn at most
 // this often; drawing it after every change costs more than the changes.
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);
+// A frame that is slow to draw (a window as large as the screen) waits this
+// many times its own cost before the next, so that drawing takes a bounded
+// share of the thread and following output costs the same at any size.
+constexpr int kFrameCostShare = 3;
 
 bool isDescendantOrSelf(HWND hwnd, HWND ancestor) {
     WindowSystem& ws = WindowSystem::get();
@@ -134,10 +138,18 @@ bool routeToFocus(ThreadState& self, QMSG& q) {
     return false;
 }
 
+void startPaintBurst(ThreadState& self) {
+    if (!self.inPaintBurst)
+        self.burstStart = std::chrono::steady_clock::now();
+    self.inPaintBurst = true;
+}
+
 void endPaintBurst(ThreadState& self) {
     auto now = std::chrono::steady_clock::now();
-    if (self.inPaintBurst)
+    if (self.inPaintBurst) {
         self.lastFrame = now;
+        self.lastBurstCost = now - self.burstStart;
+    }
     self.inPaintBurst = false;
     self.lastPaint = now;
     flushPresents(self);
@@ -153,7 +165,8 @@ bool frameDeferred(ThreadState& self, std::chrono::steady_clock::time_point* nex
         if (!self.paintPending)
             return false;
     }
-    auto turn = self.lastFrame + kFrameInterval;
+    auto turn = self.lastFrame + std::max<std::chrono::steady_clock::duration>(
+                                     kFrameInterval, kFrameCostShare * self.lastBurstCost);
     if (std::chrono::steady_clock::now() >= turn)
         return false;
     self.frameTurn = turn;
@@ -165,7 +178,9 @@ bool paintOverdue(ThreadState& self) {
     if (self.inPaintBurst)
         return true;
     std::lock_guard<std::mutex> g(self.m);
-    return self.paintPending && std::chrono::steady_clock::now() - self.lastPaint > kPaintInterval;
+    return self.paintPending && std::chrono::steady_clock::now() - self.lastPaint >
+                                    std::max<std::chrono::steady_clock::duration>(
+                                        kPaintInterval, kFrameCostShare * self.lastBurstCost);
 }
 
 // One attempt to retrieve a message without waiting.
@@ -176,7 +191,7 @@ bool retrieve(HAB hab, ThreadState& self, QMSG& q, HWND filter, ULONG first, ULO
         // Under a flood of sent messages the screen still moves: paint when due.
         if (remove && wantsPaint && paintOverdue(self)) {
             if (nextPaintMessage(self, q)) {
-                self.inPaintBurst = true;
+                startPaintBurst(self);
                 return true;
             }
             endPaintBurst(self);
@@ -198,7 +213,8 @@ bool retrieve(HAB hab, ThreadState& self, QMSG& q, HWND filter, ULONG first, ULO
         self.frameTurn = {};
         if (!(wantsPaint && frameDeferred(self, nextDue))) {
             if (wantsPaint && nextPaintMessage(self, q)) {
-                self.inPaintBurst = remove;
+                if (remove)
+                    startPaintBurst(self);
                 return true;
             }
             endPaintBurst(self);

@@ -116,6 +116,8 @@ struct ThreadState {
     std::chrono::steady_clock::time_point lastPaint{}; // last time nothing was left to paint
     std::chrono::steady_clock::time_point lastFrame{}; // end of the last burst of WM_PAINT
     std::chrono::steady_clock::time_point frameTurn{}; // a deferred paint's turn
+    std::chrono::steady_clock::time_point burstStart{};
+    std::chrono::steady_clock::duration lastBurstCost{}; // how long the last burst took
     bool inPaintBurst = false;
 };
 
