@@ -31,6 +31,7 @@
 #define ERROR_NO_THREADS 164
 #define ERROR_TIMEOUT 640
 #define ERROR_BROKEN_PIPE 109
+#define ERROR_NO_DATA 232
 #define ERROR_PIPE_NOT_CONNECTED 233
 
 // DosExecPgm.
@@ -95,3 +96,8 @@ APIRET DosCreateInterruptLink(void);
 // one without the means to interrupt), ERROR_BROKEN_PIPE when the request
 // could not be written.
 APIRET DosSendInterrupt(void);
+// Any other request, one line (without its line end), and the launcher's
+// answers: whatever has arrived, without waiting (ERROR_NO_DATA when
+// nothing has).
+APIRET DosSendLinkRequest(PCSZ pszLine);
+APIRET DosReadLinkAnswers(PVOID pBuffer, ULONG cbBuffer, PULONG pcbActual);

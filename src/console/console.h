@@ -1,5 +1,5 @@
-/* The console keys of the entry field: command history, multi-line paste
-   and interrupt. They sit on top of the shell window through subclassing and leave
+/* The console keys of the entry field: command history, multi-line paste,
+   completion and interrupt. They sit on top of the shell window through subclassing and leave
    what a submitted line puts on the pipe and in the pane as it is. */
 #ifndef CONSOLE_H
 #define CONSOLE_H
@@ -53,6 +53,13 @@ BOOL ConsoleInstall(HWND hwndFrameWnd, HWND hwndEntryField);
 BOOL ConsoleIsInterruptKey(HWND hwnd, MPARAM mp1, MPARAM mp2);
 /* Asks the interpreter to interrupt its command; says once if it cannot. */
 void ConsoleInterrupt(void);
+/* Tab, unmodified, pressed. */
+BOOL ConsoleIsCompleteKey(MPARAM mp1, MPARAM mp2);
+/* Asks the interpreter to complete the word before the entry field's caret;
+   the answer is put in place when the timer finds it. */
+void ConsoleComplete(HWND hwnd);
+/* FALSE when idTimer is not the completion's. */
+BOOL ConsoleCompletionTimer(HWND hwnd, ULONG idTimer);
 /* Submits the clipboard's lines; FALSE when it holds no line end. */
 BOOL ConsolePasteLines(HWND hwndEntryField);
 std::string ConsoleFieldText(HWND hwnd);

@@ -1,5 +1,5 @@
 /* The console's hold on the shell window: a subclass of the entry field
-   for Up, Down, paste and interrupt, one of the pane for interrupt, and one
+   for Up, Down, Tab, paste and interrupt, one of the pane for interrupt, and one
    of the frame to see what Enter submits. */
 #include "console.h"
 
@@ -40,11 +40,17 @@ static BOOL IsPasteKey(USHORT fs, MPARAM mp2) {
 static MRESULT EXPENTRY EntryConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == EM_PASTE && ConsolePasteLines(hwnd))
         return MRFROMSHORT(TRUE);
+    if (msg == WM_TIMER && ConsoleCompletionTimer(hwnd, SHORT1FROMMP(mp1)))
+        return 0;
     if (msg == WM_CHAR) {
         USHORT fs = CHARMSG_FS(mp1);
         USHORT vk = CHARMSG_VKEY(mp2);
         if (ConsoleIsInterruptKey(hwnd, mp1, mp2)) {
             ConsoleInterrupt();
+            return MRFROMSHORT(TRUE);
+        }
+        if (ConsoleIsCompleteKey(mp1, mp2)) {
+            ConsoleComplete(hwnd);
             return MRFROMSHORT(TRUE);
         }
         if (IsPasteKey(fs, mp2) && ConsolePasteLines(hwnd))

@@ -1,0 +1,173 @@
+/* Tab in the entry field completes the word before the caret. The
+   interpreter answers between commands over the interrupt link, so the
+   window never waits for it: a timer looks for the answer, and one that
+   comes too late, for another request or in a shape it should not have is
+   dropped. */
+#include "console.h"
+
+#include <cstring>
+
+#define TID_COMPLETION 0x7C01
+#define COMPLETION_POLL_MS 10
+/* A busy interpreter answers only after its command: by then the text may
+   have changed, so the answer is no longer awaited. */
+#define COMPLETION_WAIT_MS 1000
+/* An answer line longer than this is nothing the launcher would send. */
+#define COMPLETION_LINE_MAX (1024 * 1024)
+
+static ULONG ulLastRequest;
+static BOOL fAwaiting;
+static ULONG msWaited;
+static std::string strBefore, strAfter; /* the field around the caret at Tab */
+static std::string strUnread;           /* answer bytes not yet a whole line */
+static BOOL fDropping;                  /* inside an over-long line */
+
+BOOL ConsoleIsCompleteKey(MPARAM mp1, MPARAM mp2) {
+    USHORT fs = CHARMSG_FS(mp1);
+    return (fs & KC_VIRTUALKEY) && CHARMSG_VKEY(mp2) == VK_TAB &&
+           !(fs & (KC_KEYUP | KC_SHIFT | KC_CTRL | KC_ALT));
+}
+
+static std::string HexEncode(const std::string& str) {
+    static const char achDigits[] = "0123456789abcdef";
+    std::string strHex;
+    for (unsigned char c : str) {
+        strHex += achDigits[c >> 4];
+        strHex += achDigits[c & 15];
+    }
+    return strHex;
+}
+
+static BOOL HexDecode(const std::string& strHex, std::string& str) {
+    if (strHex.size() % 2)
+        return FALSE;
+    str.clear();
+    for (size_t i = 0; i < strHex.size(); i += 2) {
+        int n = 0;
+        for (size_t k = i; k < i + 2; k++) {
+            char c = strHex[k];
+            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (d < 0)
+                return FALSE;
+            n = n * 16 + d;
+        }
+        str += (char)n;
+    }
+    return TRUE;
+}
+
+/* The longest common beginning of the candidates, ending on a whole
+   character. */
+static std::string CommonPrefix(const std::vector<std::string>& vstr) {
+    std::string str = vstr[0];
+    for (const std::string& s : vstr) {
+        size_t n = 0;
+        while (n < str.size() && n < s.size() && str[n] == s[n])
+            n++;
+        str.resize(n);
+    }
+    while (!str.empty() && ((unsigned char)str.back() & 0xC0) == 0x80)
+        str.pop_back();
+    if (!str.empty() && ((unsigned char)str.back() & 0xC0) == 0xC0)
+        str.pop_back();
+    return str;
+}
+
+static void Apply(HWND hwnd, const std::string& strWord, const std::vector<std::string>& vstr) {
+    if (vstr.empty() || ConsoleFieldText(hwnd) != strBefore + strAfter)
+        return;
+    if (strBefore.size() < strWord.size() ||
+        strBefore.compare(strBefore.size() - strWord.size(), strWord.size(), strWord) != 0)
+        return;
+    std::string strNew = vstr.size() == 1 ? vstr[0] : CommonPrefix(vstr);
+    if (strNew.empty() || strNew == strWord)
+        return;
+    std::string strHead = strBefore.substr(0, strBefore.size() - strWord.size()) + strNew;
+    std::string strText = strHead + strAfter;
+    if (strText.size() > RECALL_MAX)
+        return;
+    WinSetWindowText(hwnd, strText.c_str());
+    WinSendMsg(hwnd, EM_SETSEL, MPFROM2SHORT((USHORT)strHead.size(), (USHORT)strHead.size()), 0);
+}
+
+/* One answer line: the request's number, the word and the candidates. */
+static void TakeAnswer(HWND hwnd, const std::string& strLine) {
+    std::vector<std::string> vstrFields;
+    size_t i = 0;
+    while (i <= strLine.size()) {
+        size_t j = strLine.find(' ', i);
+        if (j == std::string::npos)
+            j = strLine.size();
+        vstrFields.push_back(strLine.substr(i, j - i));
+        i = j + 1;
+    }
+    if (vstrFields.size() < 2 || vstrFields[0] != std::to_string(ulLastRequest) || !fAwaiting)
+        return;
+    std::string strWord;
+    std::vector<std::string> vstr;
+    if (!HexDecode(vstrFields[1], strWord))
+        return;
+    for (size_t k = 2; k < vstrFields.size(); k++) {
+        std::string str;
+        if (!HexDecode(vstrFields[k], str) || str.empty() || str.find('\0') != std::string::npos)
+            return;
+        vstr.push_back(str);
+    }
+    fAwaiting = FALSE;
+    WinStopTimer(NULLHANDLE, hwnd, TID_COMPLETION);
+    Apply(hwnd, strWord, vstr);
+}
+
+/* Reads what has arrived; whole lines are taken, an over-long one dropped. */
+static void ReadAnswers(HWND hwnd) {
+    char achBuf[65536];
+    ULONG cb;
+    while (DosReadLinkAnswers(achBuf, sizeof achBuf, &cb) == NO_ERROR && cb > 0) {
+        for (ULONG i = 0; i < cb; i++) {
+            if (achBuf[i] == '\n') {
+                if (!fDropping)
+                    TakeAnswer(hwnd, strUnread);
+                strUnread.clear();
+                fDropping = FALSE;
+            } else if (!fDropping) {
+                strUnread += achBuf[i];
+                if (strUnread.size() > COMPLETION_LINE_MAX) {
+                    strUnread.clear();
+                    fDropping = TRUE;
+                }
+            }
+        }
+    }
+}
+
+void ConsoleComplete(HWND hwnd) {
+    std::string strText = ConsoleFieldText(hwnd);
+    MRESULT mr = WinSendMsg(hwnd, EM_QUERYSEL, 0, 0);
+    size_t cbCaret = SHORT2FROMMR(mr);
+    if (cbCaret > strText.size())
+        cbCaret = strText.size();
+    /* What an earlier request left unanswered is stale now. */
+    ReadAnswers(hwnd);
+    strBefore = strText.substr(0, cbCaret);
+    strAfter = strText.substr(cbCaret);
+    ulLastRequest++;
+    std::string strRequest =
+        "complete " + std::to_string(ulLastRequest) + " " + HexEncode(strBefore);
+    fAwaiting = DosSendLinkRequest(strRequest.c_str()) == NO_ERROR;
+    if (!fAwaiting)
+        return;
+    msWaited = 0;
+    WinStartTimer(NULLHANDLE, hwnd, TID_COMPLETION, COMPLETION_POLL_MS);
+}
+
+BOOL ConsoleCompletionTimer(HWND hwnd, ULONG idTimer) {
+    if (idTimer != TID_COMPLETION)
+        return FALSE;
+    ReadAnswers(hwnd);
+    msWaited += COMPLETION_POLL_MS;
+    if (fAwaiting && msWaited >= COMPLETION_WAIT_MS)
+        fAwaiting = FALSE;
+    if (!fAwaiting)
+        WinStopTimer(NULLHANDLE, hwnd, TID_COMPLETION);
+    return TRUE;
+}
