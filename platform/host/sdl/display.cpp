@@ -4,6 +4,9 @@
 
 namespace host::sdl {
 
+Display::Display(const std::atomic<EventSink*>& sink, SDL_Point largest)
+    : sink_(sink), largest_(largest), clipboard_(X11Clipboard::open()) {}
+
 void Display::createWindow(HostWindowId id, const WindowOptions& options,
                            std::shared_ptr<WindowPixels> pixels) {
     SDL_Window* owner = nullptr;
@@ -98,7 +101,12 @@ int Display::finishRound() {
             lastFrame_ = now;
         }
     }
-    return waitTime(Clock::now());
+    int wait = waitTime(Clock::now());
+    // Last: nothing else reads the clipboard's connection before the wait.
+    int clipboardWait = clipboard_ ? clipboard_->service() : -1;
+    if (wait < 0 || (clipboardWait >= 0 && clipboardWait < wait))
+        wait = clipboardWait;
+    return wait;
 }
 
 } // namespace host::sdl
