@@ -1,5 +1,7 @@
 #include "host/sdl/display.h"
 
+#include "host/sdl/driver_log.h"
+
 #include <algorithm>
 
 namespace host::sdl {
@@ -103,9 +105,9 @@ int Display::finishRound() {
     }
     int wait = waitTime(Clock::now());
     // Last: nothing else reads the clipboard's connection before the wait.
-    int clipboardWait = clipboard_ ? clipboard_->service() : -1;
-    if (wait < 0 || (clipboardWait >= 0 && clipboardWait < wait))
-        wait = clipboardWait;
+    for (int other : {clipboard_ ? clipboard_->service() : -1, flushLog()})
+        if (wait < 0 || (other >= 0 && other < wait))
+            wait = other;
     return wait;
 }
 

@@ -1,5 +1,7 @@
 #include "host/sdl/selection_fetch.h"
 
+#include <algorithm>
+
 namespace host::sdl {
 
 namespace {
@@ -19,8 +21,10 @@ std::string atomName(::Display* d, Atom a) {
 } // namespace
 
 SelectionFetch::SelectionFetch(::Display* d, const SelectionAtoms& atoms, Window window,
-                               std::vector<Atom> targets, std::size_t limit, Clock::time_point now)
-    : display_(d), atoms_(atoms), window_(window), targets_(std::move(targets)), limit_(limit) {
+                               std::vector<Atom> targets, std::vector<Atom> types,
+                               std::size_t limit, Clock::time_point now)
+    : display_(d), atoms_(atoms), window_(window), targets_(std::move(targets)),
+      types_(std::move(types)), limit_(limit) {
     ask(now);
 }
 
@@ -51,10 +55,8 @@ bool SelectionFetch::notified(const XSelectionEvent& e, Clock::time_point now) {
             ask(now);
             return false;
         }
-        std::string forms;
-        for (Atom t : targets_)
-            forms += (forms.empty() ? "" : " or ") + atomName(display_, t);
-        return fail("the program that owns the clipboard refused to give it as " + forms);
+        return fail("the program that owns the clipboard refused to give it as " + forms() +
+                    answeredTypes_);
     }
     value_ = takeProperty(display_, window_, e.property, limit_);
     if (value_.type == None)
@@ -62,7 +64,7 @@ bool SelectionFetch::notified(const XSelectionEvent& e, Clock::time_point now) {
     if (value_.bytes.size() > limit_)
         return tooLarge();
     if (value_.type != atoms_.incr)
-        return true;
+        return arrived(now);
     // Deleting the announcement (done by reading it) asks for the first piece.
     incremental_ = true;
     value_.bytes.clear();
@@ -84,11 +86,33 @@ bool SelectionFetch::propertyChanged(const XPropertyEvent& e, Clock::time_point 
         value_.format = piece.format;
     }
     if (piece.bytes.empty())
-        return true; // an empty piece ends the transfer
+        return arrived(now); // an empty piece ends the transfer
     value_.bytes += piece.bytes;
     if (value_.bytes.size() > limit_)
         return tooLarge();
     return false;
+}
+
+bool SelectionFetch::arrived(Clock::time_point now) {
+    if (std::find(types_.begin(), types_.end(), value_.type) != types_.end())
+        return true;
+    std::string type = atomName(display_, value_.type);
+    if (answeredTypes_.find(type) == std::string::npos)
+        answeredTypes_ += (answeredTypes_.empty() ? "; it answered with " : ", ") + type;
+    incremental_ = false;
+    value_ = Property{};
+    if (next_ < targets_.size()) {
+        ask(now);
+        return false;
+    }
+    return fail("the program that owns the clipboard gave no " + forms() + answeredTypes_);
+}
+
+std::string SelectionFetch::forms() const {
+    std::string forms;
+    for (Atom t : targets_)
+        forms += (forms.empty() ? "" : " or ") + atomName(display_, t);
+    return forms;
 }
 
 bool SelectionFetch::expired(Clock::time_point now) {

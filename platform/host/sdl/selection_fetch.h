@@ -17,9 +17,11 @@ class SelectionFetch {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // limit: the most bytes accepted.
+    // types: those a value may have (an owner may answer with another
+    // form than the one asked for); limit: the most bytes accepted.
     SelectionFetch(::Display* d, const SelectionAtoms& atoms, Window window,
-                   std::vector<Atom> targets, std::size_t limit, Clock::time_point now);
+                   std::vector<Atom> targets, std::vector<Atom> types, std::size_t limit,
+                   Clock::time_point now);
 
     // Each returns true once the fetch is over, with a value or a failure.
     bool notified(const XSelectionEvent& e, Clock::time_point now);
@@ -35,12 +37,16 @@ private:
     void ask(Clock::time_point now);
     bool fail(std::string why);
     bool tooLarge();
+    bool arrived(Clock::time_point now);
+    std::string forms() const;
 
     ::Display* display_;
     SelectionAtoms atoms_;
     Window window_;
     std::vector<Atom> targets_;
-    std::size_t next_ = 0; // the form asked for is targets_[next_ - 1]
+    std::vector<Atom> types_;
+    std::string answeredTypes_; // the unwanted types owners answered with
+    std::size_t next_ = 0;      // the form asked for is targets_[next_ - 1]
     std::size_t limit_;
     bool incremental_ = false;
     Clock::time_point deadline_;

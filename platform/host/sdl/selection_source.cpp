@@ -1,9 +1,11 @@
 #include "host/sdl/selection_source.h"
 
+#include "host/sdl/driver_log.h"
 #include "host/sdl/latin1.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace host::sdl {
 
@@ -11,6 +13,12 @@ namespace {
 
 // A reader that takes no piece for this long has gone or hangs.
 constexpr auto kStall = std::chrono::seconds(10);
+
+std::string hex(Window w) {
+    char s[24];
+    std::snprintf(s, sizeof s, "0x%lx", w);
+    return s;
+}
 
 } // namespace
 
@@ -109,10 +117,10 @@ std::optional<SelectionSource::Clock::time_point> SelectionSource::expire(Clock:
             ++t;
             continue;
         }
-        std::fprintf(stderr,
-                     "clipboard: the program reading it (window 0x%lx) stopped taking the text "
-                     "after %zu of %zu bytes; the transfer is dropped\n",
-                     t->reader, t->sent * t->value->elementSize(), t->value->bytes.size());
+        logLine("clipboard: the program reading it (window " + hex(t->reader) +
+                ") stopped taking the text after " +
+                std::to_string(t->sent * t->value->elementSize()) + " of " +
+                std::to_string(t->value->bytes.size()) + " bytes; the transfer is dropped");
         t = finish(t);
     }
     std::optional<Clock::time_point> next;

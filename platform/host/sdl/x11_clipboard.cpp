@@ -1,5 +1,6 @@
 #include "host/sdl/x11_clipboard.h"
 
+#include "host/sdl/driver_log.h"
 #include "host/sdl/latin1.h"
 #include "host/sdl/selection_fetch.h"
 #include "host/sdl/selection_source.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -38,6 +38,7 @@ std::size_t pieceSize(::Display* d) {
 // uses our window's property.
 struct Request {
     std::vector<Atom> targets;
+    std::vector<Atom> types;            // those the answer may have
     std::function<void(Property)> done; // type None: no value
 };
 
@@ -99,8 +100,8 @@ void X11Clipboard::setText(std::string utf8) {
     s.source.setText(s.ownedText);
     XSetSelectionOwner(s.display, s.atoms.clipboard, s.window, CurrentTime);
     if (XGetSelectionOwner(s.display, s.atoms.clipboard) != s.window) {
-        std::fprintf(stderr, "clipboard: the desktop did not give us the clipboard; other "
-                             "programs still see what it held before\n");
+        logLine("clipboard: the desktop did not give us the clipboard; other programs still see "
+                "what it held before");
         s.ownedText.reset();
         s.source.setText(nullptr);
     }
@@ -112,7 +113,9 @@ void X11Clipboard::readText(TextAnswer answer) {
         answer(own->empty() ? std::nullopt : std::optional<std::string>(*own));
         return;
     }
-    s.ask({{s.atoms.utf8, XA_STRING}, [answer = std::move(answer)](Property p) {
+    s.ask({{s.atoms.utf8, XA_STRING},
+           {s.atoms.utf8, XA_STRING, s.atoms.text},
+           [answer = std::move(answer)](Property p) {
                if (p.type == None || p.bytes.empty())
                    answer(std::nullopt);
                else if (p.type == XA_STRING)
@@ -129,7 +132,9 @@ void X11Clipboard::hasText(BoolAnswer answer) {
         return;
     }
     Atom forms[] = {s.atoms.utf8, XA_STRING, s.atoms.text};
-    s.ask({{s.atoms.targets}, [answer = std::move(answer), forms](Property p) {
+    s.ask({{s.atoms.targets},
+           {XA_ATOM, s.atoms.targets},
+           [answer = std::move(answer), forms](Property p) {
                bool text = false;
                if (p.type == XA_ATOM && p.format == 32) {
                    for (std::size_t i = 0; i < p.elements(); ++i) {
@@ -161,14 +166,15 @@ void X11Clipboard::State::startNext(Clock::time_point now) {
             r.done(source.convert(r.targets.front()).value_or(Property{}));
             continue;
         }
-        fetch.emplace(display, atoms, window, std::move(r.targets), kLargestText, now);
+        fetch.emplace(display, atoms, window, std::move(r.targets), std::move(r.types),
+                      kLargestText, now);
         fetchDone = std::move(r.done);
     }
 }
 
 void X11Clipboard::State::finishFetch() {
     if (!fetch->failure().empty())
-        std::fprintf(stderr, "clipboard: %s\n", fetch->failure().c_str());
+        logLine("clipboard: " + fetch->failure());
     Property value = fetch->takeValue();
     auto done = std::move(fetchDone);
     fetch.reset();

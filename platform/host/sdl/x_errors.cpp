@@ -1,5 +1,7 @@
 #include "host/sdl/x_errors.h"
 
+#include "host/sdl/driver_log.h"
+
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -15,8 +17,10 @@ int logError(::Display* display, XErrorEvent* e) {
     char request[160] = "";
     std::string code = std::to_string(e->request_code);
     XGetErrorDatabaseText(display, "XRequest", code.c_str(), code.c_str(), request, sizeof request);
-    std::fprintf(stderr, "display error (ignored): %s in %s.%d, resource 0x%lx\n", what, request,
-                 e->minor_code, e->resourceid);
+    char line[512];
+    std::snprintf(line, sizeof line, "display error (ignored): %s in %s.%d, resource 0x%lx", what,
+                  request, e->minor_code, e->resourceid);
+    logLine(line);
     return 0;
 }
 

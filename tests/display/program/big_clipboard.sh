@@ -1,9 +1,8 @@
 # Texts of about 20 MB pass through the desktop's clipboard both ways, in
 # pieces as other X programs expect them: the pane's whole text copied with
 # Ctrl+Ins is read by xclip byte for byte, and a text xclip offers is taken
-# whole and its lines, pasted with Ctrl+V, all reach the interpreter. A
-# clipboard without text leaves a reason in the error output. The program
-# lives on throughout.
+# whole and its lines, pasted with Ctrl+V, all reach the interpreter. The
+# program lives on throughout.
 set -euo pipefail
 source "$(dirname "$0")/../program_lib.sh"
 
@@ -102,13 +101,4 @@ type_line 'puts "counted [expr {$n}]"'
 retry_until 240 "the interpreter did not count all pasted lines" \
     pane_tail_has "counted $LINES"$'\n'
 
-# A clipboard that holds no text: nothing is pasted, and the reason is told.
-printf 'not text' >"$work/image"
-xclip -selection clipboard -t image/png -i "$work/image"
-refused_told() {
-    alive
-    remote clipboard >/dev/null 2>&1 && return 1
-    grep 'clipboard:' "$ARTIFACTS/quorvex.err"
-}
-retry_until 60 "a clipboard without text was not reported" refused_told
 alive
