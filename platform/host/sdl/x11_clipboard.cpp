@@ -34,6 +34,9 @@ std::size_t pieceSize(::Display* d) {
     return std::min(kLargestPiece, static_cast<std::size_t>(units) * 4 - kRequestHeader);
 }
 
+// The longest the clipboard keeps the driver thread at a time.
+constexpr auto kLongestTurn = std::chrono::milliseconds(20);
+
 // A question for the clipboard's owner waiting for its turn: one at a time
 // uses our window's property.
 struct Request {
@@ -216,9 +219,12 @@ void X11Clipboard::State::dispatch(const XEvent& e, Clock::time_point now) {
 
 int X11Clipboard::service() {
     State& s = *state_;
-    auto now = Clock::now();
+    const auto start = Clock::now();
+    Clock::time_point now;
     std::optional<Clock::time_point> next;
     for (;;) {
+        // Taken anew each turn: a long stream of pieces must not age the deadlines.
+        now = Clock::now();
         while (XEventsQueued(s.display, QueuedAlready) > 0) {
             XEvent e;
             XNextEvent(s.display, &e);
@@ -232,6 +238,10 @@ int X11Clipboard::service() {
         // wait unseen in Xlib's queue while the thread sleeps on the connection.
         if (XPending(s.display) == 0)
             break;
+        // Windows and commands get their turn in a long transfer; what is
+        // queued is handled right after them.
+        if (Clock::now() - start >= kLongestTurn)
+            return 0;
     }
     if (s.fetch)
         next = next ? std::min(*next, s.fetch->deadline()) : s.fetch->deadline();
