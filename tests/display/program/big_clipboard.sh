@@ -1,14 +1,17 @@
 # Texts of about 20 MB pass through the desktop's clipboard both ways, in
 # pieces as other X programs expect them: the pane's whole text copied with
 # Ctrl+Ins is read by xclip byte for byte, and a text xclip offers is taken
-# whole and its lines, pasted with Ctrl+V, all reach the interpreter. The
-# program lives on throughout.
+# whole and its lines, pasted with Ctrl+V, all reach the interpreter. A
+# reader that stops taking pieces (qv_stalling_peer, QV_STALLING_PEER) is
+# given up on without holding up others. The program lives on throughout.
 set -euo pipefail
 source "$(dirname "$0")/../program_lib.sh"
 
 LINES=200000
 work=$(mktemp -d)
+reader_pid=""
 stop_big_clipboard() {
+    [ -n "$reader_pid" ] && kill "$reader_pid" 2>/dev/null || true
     stop_quorvex
     rm -rf "$work"
 }
@@ -23,7 +26,7 @@ alive() {
 pane_tail_has() {
     local tail
     alive
-    tail=$(remote tail "$pane" 300 | tr -d "\r")
+    tail=$(remote tail "$pane" 2000 | tr -d "\r")
     printf '%s\n' "$tail"
     [[ $tail == *"$1"* ]]
 }
@@ -69,6 +72,17 @@ clipboard_has_pane() {
     [ "$got" = "$want" ]
 }
 retry_until 60 "xclip never read the pane's whole text" clipboard_has_pane
+
+# A reader offered the text in pieces that takes none is given up on, and
+# the pane says so; xclip meanwhile still reads the whole text.
+"$QV_STALLING_PEER" reader >"$work/reader" 2>&1 &
+reader_pid=$!
+retry_until 30 "the text was not offered in pieces" output_is INCR cat "$work/reader"
+retry_until 60 "xclip could not read the text beside a stalled reader" clipboard_has_pane
+retry_until 60 "the stalled reader was not reported" \
+    pane_tail_has "stopped taking the text after 0 of"
+kill "$reader_pid"
+reader_pid=""
 
 # Paste: xclip offers lines that each count one (and answer nothing).
 line="incr n; list ;# $(printf 'y%.0s' $(seq 1 84))"

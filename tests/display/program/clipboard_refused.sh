@@ -1,7 +1,7 @@
 # A clipboard the program cannot take text from gives no text, and the
 # pane (where the program's error output goes) says why: an owner that offers only an image, one that never
-# answers, and one that stops sending a text in pieces (qv_stalling_owner,
-# QV_STALLING_OWNER). The program waits for none of them for long and
+# answers, and one that stops sending a text in pieces (qv_stalling_peer,
+# QV_STALLING_PEER). The program waits for none of them for long and
 # lives on.
 set -euo pipefail
 source "$(dirname "$0")/../program_lib.sh"
@@ -30,12 +30,12 @@ told_no_text() {
     [[ $tail == *"clipboard: "*"$1"* ]]
 }
 
-# Starts qv_stalling_owner in mode $1 and waits until it owns the clipboard.
+# Starts qv_stalling_peer in mode $1 and waits until it owns the clipboard.
 start_owner() {
     [ -n "$owner_pid" ] && kill "$owner_pid" 2>/dev/null || true
-    "$QV_STALLING_OWNER" "$1" >"$work/owner-$1" 2>&1 &
+    "$QV_STALLING_PEER" "$1" >"$work/owner-$1" 2>&1 &
     owner_pid=$!
-    retry_until 30 "qv_stalling_owner $1 never owned the clipboard" \
+    retry_until 30 "qv_stalling_peer $1 never owned the clipboard" \
         output_is OWNER cat "$work/owner-$1"
 }
 
