@@ -5,6 +5,7 @@
 // neither sees nor answers its events. Driver thread only.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
