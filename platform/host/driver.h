@@ -152,7 +152,10 @@ public:
     virtual void present(HostWindowId w, const gfx::Surface& surface,
                          const std::vector<gfx::Rect>& areasFromTop) = 0;
 
-    // The desktop clipboard, as UTF-8 text.
+    // The desktop clipboard, as UTF-8 text. The getters wait for the program
+    // that owns it, giving up after a few seconds without progress; a text it
+    // refuses or stops sending counts as none, and the driver logs why on the
+    // error output.
     virtual void setClipboardText(const std::string& utf8) = 0;
     virtual std::optional<std::string> clipboardText() = 0;
     virtual bool hasClipboardText() = 0;

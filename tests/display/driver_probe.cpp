@@ -4,8 +4,13 @@
 //   create KIND X Y W H OWNER MODAL TITLE   (KIND: frame dialog borderless popup)
 //   fill ID RRGGBB | state ID STATE | geometry ID X Y W H | title ID TEXT
 //   icon ID RRGGBB | raise ID | destroy ID | clipset TEXT | clipget | quit
+//   xerror   has the X server report an error to this process (a property
+//            set on a window that does not exist), then says XERROR survived
 #include "demo_log.h"
 #include "host/driver.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <iostream>
 #include <map>
@@ -112,12 +117,29 @@ public:
             driver_.setClipboardText(rest(in));
         else if (cmd == "clipget")
             say("CLIP %s", driver_.clipboardText().value_or("(none)").c_str());
+        else if (cmd == "xerror")
+            provokeDisplayError();
         else if (!cmd.empty())
             say("UNKNOWN %s", cmd.c_str());
         return true;
     }
 
 private:
+    // Xlib's error handler is one for the whole process: what it does with
+    // this error it does with one on the driver's connections.
+    static void provokeDisplayError() {
+        ::Display* d = XOpenDisplay(nullptr);
+        if (!d) {
+            say("XERROR no display");
+            return;
+        }
+        const unsigned char value = 0;
+        XChangeProperty(d, 0x1FFFFFFF, XA_STRING, XA_STRING, 8, PropModeReplace, &value, 1);
+        XSync(d, False);
+        XCloseDisplay(d);
+        say("XERROR survived");
+    }
+
     static host::HostWindowId id(std::istream& in) {
         host::HostWindowId w = 0;
         in >> w;

@@ -1,8 +1,13 @@
 #include "host/sdl/display.h"
 
+#include "host/sdl/driver_log.h"
+
 #include <algorithm>
 
 namespace host::sdl {
+
+Display::Display(const std::atomic<EventSink*>& sink, SDL_Point largest)
+    : sink_(sink), largest_(largest), clipboard_(X11Clipboard::open()) {}
 
 void Display::createWindow(HostWindowId id, const WindowOptions& options,
                            std::shared_ptr<WindowPixels> pixels) {
@@ -98,7 +103,12 @@ int Display::finishRound() {
             lastFrame_ = now;
         }
     }
-    return waitTime(Clock::now());
+    int wait = waitTime(Clock::now());
+    // Last: nothing else reads the clipboard's connection before the wait.
+    for (int other : {clipboard_ ? clipboard_->service() : -1, flushLog()})
+        if (wait < 0 || (other >= 0 && other < wait))
+            wait = other;
+    return wait;
 }
 
 } // namespace host::sdl

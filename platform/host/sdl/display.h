@@ -6,6 +6,7 @@
 #include "host/driver.h"
 #include "host/sdl/cursors.h"
 #include "host/sdl/host_window.h"
+#include "host/sdl/x11_clipboard.h"
 
 #include <atomic>
 #include <chrono>
@@ -17,8 +18,7 @@ namespace host::sdl {
 class Display {
 public:
     // largest: the desktop's extent, beyond which no window is drawn.
-    Display(const std::atomic<EventSink*>& sink, SDL_Point largest)
-        : sink_(sink), largest_(largest) {}
+    Display(const std::atomic<EventSink*>& sink, SDL_Point largest);
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
@@ -33,6 +33,14 @@ public:
     bool running() const { return running_; }
 
     void handle(const SDL_Event& e); // display_events.cpp
+
+    // The desktop's clipboard (display_clipboard.cpp). Answers may come in a
+    // later round, when the text comes from another program.
+    void setClipboardText(std::string utf8);
+    void readClipboardText(X11Clipboard::TextAnswer answer);
+    void hasClipboardText(X11Clipboard::BoolAnswer answer);
+    // The clipboard's own connection to wait on; -1 without one.
+    int clipboardConnection() const;
 
     // Applies what the round of commands asked for, reports what the desktop
     // changed meanwhile and draws a frame when one is due. Returns how long
@@ -60,6 +68,8 @@ private:
 
     std::map<HostWindowId, std::unique_ptr<HostWindow>> windows_;
     Cursors cursors_;
+    // Only on X11; elsewhere SDL's clipboard serves.
+    std::unique_ptr<X11Clipboard> clipboard_;
     Clock::time_point lastFrame_{};
     Uint16 lastKeyMod_ = 0;
     bool running_ = true;

@@ -42,12 +42,15 @@ void DisplayWait::wait(int timeoutMs) {
     SDL_PumpEvents();
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         return;
-    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {displayFd_, POLLIN, 0}};
-    int count = displayFd_ >= 0 ? 2 : 1;
+    pollfd fds[3] = {{wakeFd_, POLLIN, 0}};
+    nfds_t count = 1;
+    for (int fd : {displayFd_, otherFd_})
+        if (fd >= 0)
+            fds[count++] = {fd, POLLIN, 0};
     int timeout = displayFd_ >= 0 ? timeoutMs
                   : timeoutMs < 0 ? kNapMs
                                   : std::min(timeoutMs, kNapMs);
-    if (poll(fds, static_cast<nfds_t>(count), timeout) > 0 && (fds[0].revents & POLLIN)) {
+    if (poll(fds, count, timeout) > 0 && (fds[0].revents & POLLIN)) {
         std::uint64_t n;
         while (read(wakeFd_, &n, sizeof n) < 0 && errno == EINTR) {
         }

@@ -23,6 +23,9 @@ public:
     // Driver thread. The connection to the desktop is found through a window
     // (without one, waits are short naps).
     void watchDisplayOf(SDL_Window* w);
+    // Another connection of ours whose events the caller reads itself, having
+    // left none queued unread in Xlib before each wait.
+    void watchAlso(int fd) { otherFd_ = fd; }
     // Returns once SDL has events queued, a wake arrived or timeoutMs (-1:
     // no limit) passed.
     void wait(int timeoutMs);
@@ -30,6 +33,7 @@ public:
 private:
     int wakeFd_ = -1;
     int displayFd_ = -1;
+    int otherFd_ = -1;
 };
 
 } // namespace host::sdl

@@ -2,12 +2,14 @@
 
 #include "host/sdl/display.h"
 #include "host/sdl/sdl_video.h"
+#include "host/sdl/x_errors.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace host::sdl {
@@ -115,6 +117,8 @@ void DriverThread::run(std::promise<std::optional<Screens>>& ready) {
         return;
     }
     screens.extent = desktopExtent(screens.first);
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
+        keepXErrorsNonFatal();
     // Never shown: it only leads to the connection to wait on.
     std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> anchor(
         SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN), SDL_DestroyWindow);
@@ -123,6 +127,8 @@ void DriverThread::run(std::promise<std::optional<Screens>>& ready) {
     SDL_StartTextInput();
     {
         Display display(sink_, screens.extent);
+        if (int fd = display.clipboardConnection(); fd >= 0)
+            wait_.watchAlso(fd);
         ready.set_value(screens);
         int timeout = -1;
         while (display.running()) {

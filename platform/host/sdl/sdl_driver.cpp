@@ -98,25 +98,18 @@ public:
     }
 
     void setClipboardText(const std::string& utf8) override {
-        thread_.post([utf8](Display&) { SDL_SetClipboardText(utf8.c_str()); });
+        thread_.post([utf8](Display& d) { d.setClipboardText(utf8); });
     }
 
     std::optional<std::string> clipboardText() override {
-        auto text = ask<std::optional<std::string>>([]() -> std::optional<std::string> {
-            if (!SDL_HasClipboardText())
-                return std::nullopt;
-            char* text = SDL_GetClipboardText();
-            if (!text)
-                return std::nullopt;
-            std::string s(text);
-            SDL_free(text);
-            return s;
-        });
-        return text ? *text : std::nullopt;
+        auto text = ask<std::optional<std::string>>(
+            [](Display& d, auto answer) { d.readClipboardText(std::move(answer)); });
+        return text ? std::move(*text) : std::nullopt;
     }
 
     bool hasClipboardText() override {
-        return ask<bool>([] { return SDL_HasClipboardText() == SDL_TRUE; }).value_or(false);
+        return ask<bool>([](Display& d, auto answer) { d.hasClipboardText(std::move(answer)); })
+            .value_or(false);
     }
 
 private:
@@ -127,12 +120,15 @@ private:
         });
     }
 
-    // Runs fn on the driver thread and waits for its result; nothing when the
-    // driver thread has ended.
+    // Has the driver thread start fn(display, answer) and waits until answer
+    // is called, which may be in a later round (a transfer from another
+    // program); nothing when the driver thread ended first.
     template <class R, class F> std::optional<R> ask(F fn) {
-        auto answer = std::make_shared<std::promise<R>>();
-        auto result = answer->get_future();
-        thread_.post([answer, fn](Display&) { answer->set_value(fn()); });
+        auto promise = std::make_shared<std::promise<R>>();
+        auto result = promise->get_future();
+        thread_.post([promise, fn](Display& d) {
+            fn(d, std::function<void(R)>([promise](R r) { promise->set_value(std::move(r)); }));
+        });
         try {
             return result.get();
         } catch (const std::future_error&) {
