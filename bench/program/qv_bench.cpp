@@ -583,6 +583,28 @@ int main(int argc, char** argv) {
         report.add(latRaw, rm, "ms");
     });
 
+    // g. Ctrl+Break during `while 1 {}`: from the key to the prompt after
+    // "interrupted".
+    const std::string interrupt = "g. Ctrl+Break to the prompt during while 1 {}, median, ms";
+    measure(report, "interrupt", {interrupt}, [&] {
+        if (!main)
+            throw Failed("the program of the throughput run is not there");
+        qvtest::Program& p = *main;
+        std::vector<double> times;
+        for (int i = 0; i < 10; ++i) {
+            std::string mark = "spinning-" + std::to_string(i);
+            typeAndSubmit(p, "puts " + mark + "; while 1 {}");
+            // The line is printed just before the loop starts.
+            waitPaneTail("the line before the loop", p, pane, mark + "\n", 10000, 500);
+            p.must("key pause down ctrl");
+            auto t0 = Clock::now();
+            p.must("key pause up ctrl");
+            waitPaneTail("the prompt after the interrupt", p, pane, "interrupted\n% ", 10000, 0);
+            times.push_back(msSince(t0));
+        }
+        report.add(interrupt, median(times), "ms");
+    });
+
     // f. A 10,000-line paste of about 1 MB: Ctrl+V until every line is
     // echoed, and until the interpreter has run the last one; typing while
     // the lines are sent and run; the same lines piped into the launcher.

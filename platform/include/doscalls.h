@@ -30,6 +30,8 @@
 #define ERROR_INVALID_THREADID 309
 #define ERROR_NO_THREADS 164
 #define ERROR_TIMEOUT 640
+#define ERROR_BROKEN_PIPE 109
+#define ERROR_PIPE_NOT_CONNECTED 233
 
 // DosExecPgm.
 #define EXEC_SYNC 0
@@ -81,3 +83,15 @@ APIRET DosResetEventSem(HEV hev, PULONG pulPostCt);
 APIRET DosPostEventSem(HEV hev);
 APIRET DosQueryEventSem(HEV hev, PULONG pulPostCt);
 APIRET DosCloseEventSem(HEV hev);
+
+// The interrupt link: a private way for this process to ask a console
+// launcher it started to interrupt the command it is running. A FIFO in a
+// folder only this user can reach ($XDG_RUNTIME_DIR, else /tmp/quorvex-<uid>),
+// named after this process, where the launcher finds it by its parent's
+// process id; nothing goes through the environment, the child's handles or
+// the network. Made before the launcher starts; removed when the process ends.
+APIRET DosCreateInterruptLink(void);
+// ERROR_PIPE_NOT_CONNECTED when no launcher listens (another interpreter, or
+// one without the means to interrupt), ERROR_BROKEN_PIPE when the request
+// could not be written.
+APIRET DosSendInterrupt(void);

@@ -1,5 +1,5 @@
-/* The console keys of the entry field: command history and multi-line
-   paste. They sit on top of the shell window through subclassing and leave
+/* The console keys of the entry field: command history, multi-line paste
+   and interrupt. They sit on top of the shell window through subclassing and leave
    what a submitted line puts on the pipe and in the pane as it is. */
 #ifndef CONSOLE_H
 #define CONSOLE_H
@@ -49,6 +49,10 @@ void SplitPastedText(std::string_view text, std::vector<std::string>& vstrLines,
                      std::string& strRest);
 
 BOOL ConsoleInstall(HWND hwndFrameWnd, HWND hwndEntryField);
+/* Ctrl+Break, or Ctrl+C with nothing selected in hwnd, pressed. */
+BOOL ConsoleIsInterruptKey(HWND hwnd, MPARAM mp1, MPARAM mp2);
+/* Asks the interpreter to interrupt its command; says once if it cannot. */
+void ConsoleInterrupt(void);
 /* Submits the clipboard's lines; FALSE when it holds no line end. */
 BOOL ConsolePasteLines(HWND hwndEntryField);
 std::string ConsoleFieldText(HWND hwnd);

@@ -1,10 +1,12 @@
 /* The console's hold on the shell window: a subclass of the entry field
-   for Up, Down and paste, and one of the frame to see what Enter submits. */
+   for Up, Down, paste and interrupt, one of the pane for interrupt, and one
+   of the frame to see what Enter submits. */
 #include "console.h"
 
 #include <cstring>
 
 static PFNWP pfnEntryProc;
+static PFNWP pfnPaneProc;
 static PFNWP pfnFrameNext;
 static HISTORY hist;
 static std::string strHistoryPath;
@@ -41,6 +43,10 @@ static MRESULT EXPENTRY EntryConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARA
     if (msg == WM_CHAR) {
         USHORT fs = CHARMSG_FS(mp1);
         USHORT vk = CHARMSG_VKEY(mp2);
+        if (ConsoleIsInterruptKey(hwnd, mp1, mp2)) {
+            ConsoleInterrupt();
+            return MRFROMSHORT(TRUE);
+        }
         if (IsPasteKey(fs, mp2) && ConsolePasteLines(hwnd))
             return MRFROMSHORT(TRUE);
         if ((fs & KC_VIRTUALKEY) && !(fs & (KC_KEYUP | KC_SHIFT | KC_CTRL | KC_ALT)) &&
@@ -52,6 +58,14 @@ static MRESULT EXPENTRY EntryConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARA
         }
     }
     return pfnEntryProc(hwnd, msg, mp1, mp2);
+}
+
+static MRESULT EXPENTRY PaneConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_CHAR && ConsoleIsInterruptKey(hwnd, mp1, mp2)) {
+        ConsoleInterrupt();
+        return MRFROMSHORT(TRUE);
+    }
+    return pfnPaneProc(hwnd, msg, mp1, mp2);
 }
 
 /* Enter's release submits the field (with the entry field or the pane
@@ -80,7 +94,11 @@ BOOL ConsoleInstall(HWND hwndFrameWnd, HWND hwndEntryField) {
         hist.vstrLines.assign(vstrRead.begin(), vstrRead.end());
         fHistoryWritable = hf != HF_UNUSABLE;
     }
+    /* Before the interpreter starts, which looks for it once. */
+    DosCreateInterruptLink();
     pfnEntryProc = WinSubclassWindow(hwndEntryField, EntryConsoleProc);
+    if (hwndOutput != NULLHANDLE)
+        pfnPaneProc = WinSubclassWindow(hwndOutput, PaneConsoleProc);
     pfnFrameNext = WinSubclassWindow(hwndFrameWnd, FrameConsoleProc);
     return TRUE;
 }

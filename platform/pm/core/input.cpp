@@ -127,6 +127,9 @@ public:
             return;
         USHORT fs = KC_SCANCODE;
         USHORT vk = virtualKey(e.key);
+        // Ctrl+Pause is the Break key, as on the keyboards it comes from.
+        if (e.key == host::Key::Pause && e.ctrl)
+            vk = VK_BREAK;
         USHORT chr = 0;
         if (vk)
             fs |= KC_VIRTUALKEY;

@@ -67,6 +67,7 @@ bool keyByName(const std::string& name, host::Key& key, char32_t& ch) {
         {"f1", host::Key::F1},
         {"f4", host::Key::F4},
         {"f10", host::Key::F10},
+        {"pause", host::Key::Pause},
         {"alt", host::Key::Alt},
         {"shift", host::Key::Shift},
         {"ctrl", host::Key::Ctrl},

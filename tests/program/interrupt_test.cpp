@@ -1,0 +1,127 @@
+// Interrupting the interpreter's running command from the window: the
+// command stops with the error "interrupted" and the session keeps its
+// procedures and variables.
+#include "program_harness.h"
+
+#include <gtest/gtest.h>
+
+using qvtest::Program;
+
+namespace {
+
+// The pane's text with its line ends as LF.
+std::string paneLines(Program& p) {
+    std::string text = p.paneText();
+    std::erase(text, '\r');
+    return text;
+}
+
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// Presses the key until the pane shows one more "interrupted" line: a press
+// before the interpreter has read the command finds nothing to interrupt.
+void interruptWith(Program& p, const std::string& key, const std::string& command) {
+    size_t before = count(paneLines(p), "\ninterrupted\n");
+    bool stopped = false;
+    for (int attempt = 0; attempt < 30 && !stopped; ++attempt) {
+        p.must("key " + key);
+        stopped =
+            p.waitUntil([&] { return count(paneLines(p), "\ninterrupted\n") > before; }, 1000);
+    }
+    ASSERT_TRUE(stopped) << key << " did not interrupt '" << command << "'; the pane:\n"
+                         << p.paneText();
+}
+
+// Submits a line and waits for the lines it should print.
+void expectAnswer(Program& p, const std::string& line, const std::string& answer) {
+    p.submit(line);
+    std::string wanted = line + "\n" + answer + "\n";
+    EXPECT_TRUE(p.waitUntil([&] { return paneLines(p).find(wanted) != std::string::npos; }, 20000))
+        << "no '" << answer << "' for '" << line << "'; the pane:\n"
+        << p.paneText();
+}
+
+TEST(ConsoleInterrupt, StopsRunawayCommandsAndTheSessionKeepsItsState) {
+    Program p;
+    ASSERT_TRUE(p.waitForPane("% "));
+    expectAnswer(p, "set keep 42; proc kept {} {return still}; puts ready", "ready");
+    struct Case {
+        const char* command;
+        const char* key;
+    } cases[] = {
+        {"while 1 {}", "pause tap ctrl"},
+        {"proc deep {n} {if {$n < 200} {deep [incr n]} else {while 1 {}}}; deep 0", "c tap ctrl"},
+        {"after 30000", "pause tap ctrl"},
+        {"vwait forever", "c tap ctrl"},
+    };
+    for (const Case& k : cases) {
+        p.submit(k.command);
+        interruptWith(p, k.key, k.command);
+        expectAnswer(p, "puts \"$keep [kept]\"", "42 still");
+    }
+    expectAnswer(p, "puts [lindex [split $errorInfo \\n] 0]", "interrupted");
+}
+
+TEST(ConsoleInterrupt, TheTraceOfAnInterruptedProcedureNamesIt) {
+    Program p;
+    ASSERT_TRUE(p.waitForPane("% "));
+    p.submit("proc spin {} {while 1 {}}; spin");
+    interruptWith(p, "pause tap ctrl", "spin");
+    expectAnswer(p, "puts [string match {*procedure \"spin\"*} $errorInfo]", "1");
+}
+
+TEST(ConsoleInterrupt, CtrlCWithASelectionCopiesInstead) {
+    Program p;
+    ASSERT_TRUE(p.waitForPane("% "));
+    p.must("type copy me");
+    unsigned long entry = p.entry();
+    ASSERT_TRUE(p.waitUntil([&] { return p.text(entry) == "copy me"; }));
+    p.must("key a tap ctrl");
+    p.must("key c tap ctrl");
+    EXPECT_TRUE(p.waitUntil([&] {
+        auto clip = p.command("clipboard");
+        return clip && *clip == "copy me";
+    })) << "the clipboard holds '"
+        << p.command("clipboard").value_or("?") << "'";
+    EXPECT_EQ(p.text(entry), "copy me");
+}
+
+// The launcher run with Tcl's Thread package out of reach.
+std::string launcherWithoutThreads() {
+    return "#!/bin/sh\n"
+           "cat > \"$(dirname \"$0\")/hide.tcl\" <<'TCL'\n"
+           "rename package qv_package\n"
+           "proc package {args} {\n"
+           "    if {[lrange $args 0 1] eq {require Thread}} {error \"can't find package Thread\"}\n"
+           "    uplevel 1 [list qv_package {*}$args]\n"
+           "}\n"
+           "set argv0 [lindex $argv 0]\n"
+           "set argv [lrange $argv 1 end]\n"
+           "source $argv0\n"
+           "TCL\n"
+           "exec tclsh \"$(dirname \"$0\")/hide.tcl\" '" +
+           qvtest::launcherPath() + "'\n";
+}
+
+TEST(ConsoleInterrupt, WithoutTheMeansTheWindowSaysSoOnceAndNothingIsLost) {
+    Program p(launcherWithoutThreads());
+    ASSERT_TRUE(p.waitForPane("% "));
+    expectAnswer(p, "set keep 7; puts ready", "ready");
+    p.must("key pause tap ctrl");
+    unsigned long box = p.waitForBox("cannot be interrupted");
+    ASSERT_NE(box, 0u) << "no box said the command cannot be interrupted";
+    p.must("key enter tap");
+    ASSERT_TRUE(p.waitUntil([&] { return p.findBox("cannot be interrupted", false) == 0; }));
+    // Once said, the key does nothing: the line typed after it is answered
+    // with no box in between.
+    p.must("key pause tap ctrl");
+    expectAnswer(p, "puts $keep", "7");
+    EXPECT_EQ(p.findBox("cannot be interrupted", false), 0u);
+}
+
+} // namespace
