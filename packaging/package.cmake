@@ -55,8 +55,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The console launcher runs the `tclsh` on PATH, which the tcl package
 # provides (tcl8.6 alone installs only tclsh8.6).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "tcl (>= 8.6) | tclsh")
-# The fonts the window's font names map to.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, fonts-liberation")
+# The fonts the window's font names map to, and Tcl's Thread package, through
+# which a running command is interrupted.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, fonts-liberation, tcl-thread")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)
