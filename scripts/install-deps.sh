@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-liberation fonts-wqy-zenhei fonts-freefont-ttf
   xvfb xdotool xclip openbox x11-utils imagemagick
   hyperfine time
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()
