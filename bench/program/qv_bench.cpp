@@ -605,6 +605,41 @@ int main(int argc, char** argv) {
         report.add(interrupt, median(times), "ms");
     });
 
+    // g. Tab completion answered by an idle interpreter that has 10,000
+    // commands of its own: from Tab until the field shows the completed word.
+    const std::string complete = "g. Tab completion among 10,000 commands, median, ms";
+    measure(report, "completion", {complete}, [&] {
+        if (!main)
+            throw Failed("the program of the throughput run is not there");
+        qvtest::Program& p = *main;
+        typeAndSubmit(p, "for {set i 0} {$i < 10000} {incr i} {proc cmd$i {} {}}; "
+                         "proc zeta_unique {} {}; puts defined");
+        waitPaneTail("the commands defined", p, pane, "defined\n% ", 30000, 1000);
+        unsigned long entry = p.entry();
+        std::vector<double> times;
+        for (int i = 0; i < 20; ++i) {
+            p.must("type zeta_u");
+            waitFor(
+                "the word typed for completion", [&] { return p.text(entry) == "zeta_u"; }, 10000,
+                500, [&] { return "the field holding " + shown(p.text(entry)); });
+            auto t0 = Clock::now();
+            p.must("key tab down");
+            p.must("key tab up");
+            waitFor(
+                "the completed word in the entry field",
+                [&] { return p.text(entry) == "zeta_unique"; }, 5000, 0,
+                [&] { return "the field holding " + shown(p.text(entry)); });
+            times.push_back(msSince(t0));
+            p.must("key a tap ctrl");
+            p.must("key backspace tap");
+            waitFor(
+                "the entry field emptied", [&] { return p.text(entry).empty(); }, 10000, 500,
+                [&] { return "the field holding " + shown(p.text(entry)); });
+        }
+        double m = median(times);
+        report.add(complete, m, "ms", "<= 50 ms", m <= 50);
+    });
+
     // f. A 10,000-line paste of about 1 MB: Ctrl+V until every line is
     // echoed, and until the interpreter has run the last one; typing while
     // the lines are sent and run; the same lines piped into the launcher.

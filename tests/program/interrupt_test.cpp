@@ -75,6 +75,29 @@ TEST(ConsoleInterrupt, TheTraceOfAnInterruptedProcedureNamesIt) {
     expectAnswer(p, "puts [string match {*procedure \"spin\"*} $errorInfo]", "1");
 }
 
+TEST(ConsoleInterrupt, DuringAFloodEverythingPrintedBeforeArrivesInOrder) {
+    Program p;
+    ASSERT_TRUE(p.waitForPane("% "));
+    p.submit("set n 0; while 1 {puts \"flood [incr n]\"}");
+    ASSERT_TRUE(p.waitUntil(
+        [&] { return paneLines(p).find("\nflood 1000\n") != std::string::npos; }, 20000));
+    interruptWith(p, "pause tap ctrl", "the flood");
+    // The lines are numbered 1, 2, 3, ... with none missing or repeated, and
+    // the error comes after the last of them.
+    std::string text = paneLines(p);
+    size_t at = text.find("\nflood 1\n");
+    ASSERT_NE(at, std::string::npos);
+    long expected = 1;
+    for (at += 1; text.compare(at, 6, "flood ") == 0; ++expected) {
+        size_t end = text.find('\n', at);
+        ASSERT_EQ(text.substr(at, end - at), "flood " + std::to_string(expected));
+        at = end + 1;
+    }
+    EXPECT_GT(expected, 1000);
+    EXPECT_EQ(text.compare(at, 12, "interrupted\n"), 0) << text.substr(at, 80);
+    expectAnswer(p, "puts alive", "alive");
+}
+
 TEST(ConsoleInterrupt, CtrlCWithASelectionCopiesInstead) {
     Program p;
     ASSERT_TRUE(p.waitForPane("% "));
