@@ -206,6 +206,24 @@ Clock::time_point typeAndSubmit(qvtest::Program& p, const std::string& line) {
     return t0;
 }
 
+// Twenty keys typed one at a time into the entry field, each timed until
+// the field shows it.
+std::vector<double> timeTyping(qvtest::Program& p, const std::string& when) {
+    unsigned long entry = p.entry();
+    size_t before = p.text(entry).size();
+    std::vector<double> typing;
+    for (size_t i = 1; i <= 20; ++i) {
+        auto t0 = Clock::now();
+        p.must("type x");
+        waitFor(
+            "a key typed " + when + " in the entry field",
+            [&] { return p.text(entry).size() >= before + i; }, 5000, 0,
+            [&] { return "the field holding " + shown(p.text(entry)); });
+        typing.push_back(msSince(t0));
+    }
+    return typing;
+}
+
 long peakRssKb(pid_t pid) {
     std::ifstream f("/proc/" + std::to_string(pid) + "/status");
     std::string line;
@@ -662,7 +680,6 @@ int main(int argc, char** argv) {
         std::ofstream(pasteFile, std::ios::binary) << pasted;
         p.setClipboard(pasted);
         long before = paneLength(p, pane);
-        unsigned long entry = p.entry();
         auto t0 = Clock::now();
         p.must("key v tap ctrl");
         waitPaneLength("every pasted line echoed", p, pane, before + echo, 60000, 1000);
@@ -672,16 +689,7 @@ int main(int argc, char** argv) {
         double runMs = msSince(t0);
         // A second paste of the same lines, typed into at once.
         p.must("key v tap ctrl");
-        std::vector<double> typing;
-        for (int i = 0; i < 20; ++i) {
-            auto t1 = Clock::now();
-            p.must("type x");
-            waitFor(
-                "a key typed during the paste in the entry field",
-                [&] { return p.text(entry).size() >= static_cast<size_t>(i + 1); }, 5000, 0,
-                [&] { return "the field holding " + shown(p.text(entry)); });
-            typing.push_back(msSince(t1));
-        }
+        std::vector<double> typing = timeTyping(p, "during the paste");
         waitPaneTail("the answer to the second paste", p, pane, "paste-done-20000\n", 120000, 2000);
         p.must("key a tap ctrl");
         p.must("key backspace tap");
@@ -715,17 +723,7 @@ int main(int argc, char** argv) {
         long beforeFlood = paneLength(p, pane);
         typeAndSubmit(p, "while 1 {puts \"flood [incr i] and some more text to fill the line\"}");
         waitPaneLength("the endless flood under way", p, pane, beforeFlood + 100000, 30000, 1000);
-        std::vector<double> typing;
-        unsigned long entry = p.entry();
-        for (int i = 0; i < 20; ++i) {
-            auto t1 = Clock::now();
-            p.must("type x");
-            waitFor(
-                "a key typed during the flood in the entry field",
-                [&] { return p.text(entry).size() >= static_cast<size_t>(i + 1); }, 5000, 0,
-                [&] { return "the field holding " + shown(p.text(entry)); });
-            typing.push_back(msSince(t1));
-        }
+        std::vector<double> typing = timeTyping(p, "during the flood");
         // The window keeps repainting while the flood runs: two snapshots
         // differ once the pane has moved on.
         std::string snap1 = dir + "/flood1.png", snap2 = dir + "/flood2.png";

@@ -16,15 +16,17 @@ void SubmitLine(void) {
     WinSetWindowText(hwndEntry, "");
 }
 
-/* Makes text one literal Tcl word: every character that Tcl would read as
-   syntax is escaped, so that a file name is never taken as commands,
-   variables or several words. Returns the length, or 0 if it does not fit. */
-ULONG QuoteTclWord(const char* pszText, char* pchOut, ULONG cbOut) {
+/* Escapes every character that Tcl would read as syntax; control bytes (and
+   with fBytes every byte beyond ASCII) are written as escapes: \uXXXX for
+   text, \xHH for bytes. Returns the length, or 0 if it does not fit. */
+static ULONG QuoteTclChars(const char* pszText, BOOL fBytes, char* pchOut, ULONG cbOut) {
     ULONG cb = 0;
     for (const unsigned char* p = (const unsigned char*)pszText; *p; p++) {
         char achChar[8];
         int cbChar;
-        if (*p < 0x20 || *p == 0x7F)
+        if (fBytes && (*p < 0x20 || *p >= 0x7F))
+            cbChar = snprintf(achChar, sizeof achChar, "\\x%02X", *p);
+        else if (*p < 0x20 || *p == 0x7F)
             cbChar = snprintf(achChar, sizeof achChar, "\\u%04X", *p);
         else if (strchr("\\{}[]$;\" ", *p) != NULL)
             cbChar = snprintf(achChar, sizeof achChar, "\\%c", *p);
@@ -35,37 +37,21 @@ ULONG QuoteTclWord(const char* pszText, char* pchOut, ULONG cbOut) {
         memcpy(pchOut + cb, achChar, (size_t)cbChar);
         cb += (ULONG)cbChar;
     }
-    if (cb == 0) {
-        if (cbOut < 3)
-            return 0;
-        memcpy(pchOut, "{}", 2);
-        cb = 2;
-    }
     pchOut[cb] = '\0';
     return cb;
 }
 
-/* Makes a byte string one literal Tcl word: every byte outside printable
-   ASCII as \xHH, Tcl syntax escaped. Returns the length, or 0 if it does not
-   fit. */
-static ULONG QuoteTclBytes(const char* pszBytes, char* pchOut, ULONG cbOut) {
-    ULONG cb = 0;
-    for (const unsigned char* p = (const unsigned char*)pszBytes; *p; p++) {
-        char achChar[8];
-        int cbChar;
-        if (*p < 0x20 || *p >= 0x7F)
-            cbChar = snprintf(achChar, sizeof achChar, "\\x%02X", *p);
-        else if (strchr("\\{}[]$;\" ", *p) != NULL)
-            cbChar = snprintf(achChar, sizeof achChar, "\\%c", *p);
-        else
-            cbChar = snprintf(achChar, sizeof achChar, "%c", *p);
-        if (cb + (ULONG)cbChar + 1 > cbOut)
+/* Makes text one literal Tcl word: every character that Tcl would read as
+   syntax is escaped, so that a file name is never taken as commands,
+   variables or several words. Returns the length, or 0 if it does not fit. */
+ULONG QuoteTclWord(const char* pszText, char* pchOut, ULONG cbOut) {
+    if (*pszText == '\0') {
+        if (cbOut < 3)
             return 0;
-        memcpy(pchOut + cb, achChar, (size_t)cbChar);
-        cb += (ULONG)cbChar;
+        strcpy(pchOut, "{}");
+        return 2;
     }
-    pchOut[cb] = '\0';
-    return cb;
+    return QuoteTclChars(pszText, FALSE, pchOut, cbOut);
 }
 
 static BOOL IsAscii(const char* psz) {
@@ -99,7 +85,7 @@ ULONG BuildSourceCommand(const char* pszPath, char* pchOut, ULONG cbOut) {
             return 0;
         cb = snprintf(pchOut, cbOut, "source %s\r\n", achWord);
     } else {
-        if (QuoteTclBytes(pszPath, achWord, sizeof achWord) == 0)
+        if (QuoteTclChars(pszPath, TRUE, achWord, sizeof achWord) == 0)
             return 0;
         cb = snprintf(pchOut, cbOut, SOURCE_BY_BYTES, achWord);
     }
