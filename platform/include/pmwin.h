@@ -421,6 +421,32 @@ typedef struct _FRAMECDATA {
 #define EN_OVERFLOW 0x0020
 
 // ---------------------------------------------------------------------------
+// List box
+
+#define LM_QUERYITEMCOUNT 0x0160
+#define LM_INSERTITEM 0x0161
+#define LM_SETTOPINDEX 0x0162
+#define LM_SELECTITEM 0x0164
+#define LM_QUERYSELECTION 0x0165
+#define LM_QUERYITEMTEXTLENGTH 0x0167
+#define LM_QUERYITEMTEXT 0x0168
+#define LM_QUERYTOPINDEX 0x016D
+#define LM_DELETEALL 0x016E
+// The height a list box needs to show mp1 items whole, frame included.
+#define LM_QUERYFITHEIGHT 0x0170
+
+// Item indexes with a meaning of their own.
+#define LIT_END (-1)
+#define LIT_NONE (-1)
+#define LIT_FIRST (-1)
+#define LIT_ERROR (-3)
+
+// List box notifications (high word of WM_CONTROL's mp1): a click or a
+// key selected an item; Enter or a double-click chose it.
+#define LN_SELECT 0x0001
+#define LN_ENTER 0x0005
+
+// ---------------------------------------------------------------------------
 // Multi-line edit control
 
 typedef LONG IPT;

@@ -2,22 +2,33 @@
    interpreter answers between commands over the interrupt link, so the
    window never waits for it: a timer looks for the answer, and one that
    comes too late, for another request or in a shape it should not have is
-   dropped. */
+   dropped. While the interpreter runs a command, or when nothing answers
+   on the link, the window completes file names itself. A second Tab lists
+   the candidates when the first could not decide. */
 #include "console.h"
 
 #include <cstring>
 
 #define TID_COMPLETION 0x7C01
 #define COMPLETION_POLL_MS 10
-/* A busy interpreter answers only after its command: by then the text may
-   have changed, so the answer is no longer awaited. */
-#define COMPLETION_WAIT_MS 1000
+/* An interpreter that says nothing this long is busy after all: its answer
+   would come after the command, when the text may have changed, so the
+   window completes file names itself. */
+#define COMPLETION_WAIT_MS 500
+/* The window's own look-up of file names. */
+#define FILE_WAIT_MS 2000
 /* An answer line longer than this is nothing the launcher would send. */
 #define COMPLETION_LINE_MAX (1024 * 1024)
 
 static ULONG ulLastRequest;
-static BOOL fAwaiting;
+static BOOL fAwaiting;     /* the interpreter's answer */
+static BOOL fAwaitingFile; /* the window's own file names */
 static ULONG msWaited;
+/* The candidates of the last completion that could not decide, and the
+   word as it then stood: what a second Tab lists. */
+static BOOL fListable;
+static std::string strListWord;
+static std::vector<std::string> vstrListable;
 static std::string strBefore, strAfter; /* the field around the caret at Tab */
 static std::string strUnread;           /* answer bytes not yet a whole line */
 static BOOL fDropping;                  /* inside an over-long line */
@@ -80,14 +91,46 @@ static void Apply(HWND hwnd, const std::string& strWord, const std::vector<std::
         strBefore.compare(strBefore.size() - strWord.size(), strWord.size(), strWord) != 0)
         return;
     std::string strNew = vstr.size() == 1 ? vstr[0] : CommonPrefix(vstr);
-    if (strNew.empty() || strNew == strWord)
-        return;
+    /* Several candidates that share no more than the word leave it as it is. */
+    if (vstr.size() > 1 &&
+        (strNew.size() < strWord.size() || strNew.compare(0, strWord.size(), strWord) != 0))
+        strNew = strWord;
     std::string strHead = strBefore.substr(0, strBefore.size() - strWord.size()) + strNew;
     std::string strText = strHead + strAfter;
     if (strText.size() > RECALL_MAX)
         return;
-    WinSetWindowText(hwnd, strText.c_str());
-    WinSendMsg(hwnd, EM_SETSEL, MPFROM2SHORT((USHORT)strHead.size(), (USHORT)strHead.size()), 0);
+    if (strNew != strWord) {
+        WinSetWindowText(hwnd, strText.c_str());
+        WinSendMsg(hwnd, EM_SETSEL, MPFROM2SHORT((USHORT)strHead.size(), (USHORT)strHead.size()),
+                   0);
+        strBefore = strHead;
+    }
+    fListable = vstr.size() > 1;
+    if (fListable) {
+        strListWord = strNew;
+        vstrListable = vstr;
+    }
+}
+
+void ConsoleCompletionPick(HWND hwnd, const std::string& strCandidate) {
+    if (fListable)
+        Apply(hwnd, strListWord, {strCandidate});
+    fListable = FALSE;
+}
+
+static void StopWaiting(HWND hwnd) {
+    fAwaiting = FALSE;
+    fAwaitingFile = FALSE;
+    WinStopTimer(NULLHANDLE, hwnd, TID_COMPLETION);
+}
+
+/* The interpreter cannot answer: the window looks for file names. */
+static void CompleteFilesHere(HWND hwnd) {
+    fAwaiting = FALSE;
+    fAwaitingFile = FileCompletionStart(ulLastRequest, strBefore);
+    msWaited = 0;
+    if (!fAwaitingFile)
+        StopWaiting(hwnd);
 }
 
 /* One answer line: the request's number, the word and the candidates. */
@@ -103,6 +146,10 @@ static void TakeAnswer(HWND hwnd, const std::string& strLine) {
     }
     if (vstrFields.size() < 2 || vstrFields[0] != std::to_string(ulLastRequest) || !fAwaiting)
         return;
+    if (vstrFields.size() == 2 && vstrFields[1] == "busy") {
+        CompleteFilesHere(hwnd);
+        return;
+    }
     std::string strWord;
     std::vector<std::string> vstr;
     if (!HexDecode(vstrFields[1], strWord))
@@ -113,8 +160,7 @@ static void TakeAnswer(HWND hwnd, const std::string& strLine) {
             return;
         vstr.push_back(str);
     }
-    fAwaiting = FALSE;
-    WinStopTimer(NULLHANDLE, hwnd, TID_COMPLETION);
+    StopWaiting(hwnd);
     Apply(hwnd, strWord, vstr);
 }
 
@@ -146,6 +192,11 @@ void ConsoleComplete(HWND hwnd) {
     size_t cbCaret = SHORT2FROMMR(mr);
     if (cbCaret > strText.size())
         cbCaret = strText.size();
+    if (fListable && strText == strBefore + strAfter && cbCaret == strBefore.size()) {
+        CandidateListShow(vstrListable);
+        return;
+    }
+    fListable = FALSE;
     /* What an earlier request left unanswered is stale now. */
     ReadAnswers(hwnd);
     strBefore = strText.substr(0, cbCaret);
@@ -153,11 +204,11 @@ void ConsoleComplete(HWND hwnd) {
     ulLastRequest++;
     std::string strRequest =
         "complete " + std::to_string(ulLastRequest) + " " + HexEncode(strBefore);
-    fAwaiting = DosSendLinkRequest(strRequest.c_str()) == NO_ERROR;
-    if (!fAwaiting)
-        return;
     msWaited = 0;
     WinStartTimer(NULLHANDLE, hwnd, TID_COMPLETION, COMPLETION_POLL_MS);
+    fAwaiting = DosSendLinkRequest(strRequest.c_str()) == NO_ERROR;
+    if (!fAwaiting)
+        CompleteFilesHere(hwnd);
 }
 
 BOOL ConsoleCompletionTimer(HWND hwnd, ULONG idTimer) {
@@ -165,9 +216,17 @@ BOOL ConsoleCompletionTimer(HWND hwnd, ULONG idTimer) {
         return FALSE;
     ReadAnswers(hwnd);
     msWaited += COMPLETION_POLL_MS;
-    if (fAwaiting && msWaited >= COMPLETION_WAIT_MS)
-        fAwaiting = FALSE;
-    if (!fAwaiting)
+    std::string strWord;
+    std::vector<std::string> vstr;
+    if (fAwaitingFile && FileCompletionResult(ulLastRequest, strWord, vstr)) {
+        StopWaiting(hwnd);
+        Apply(hwnd, strWord, vstr);
+    } else if (fAwaiting && msWaited >= COMPLETION_WAIT_MS) {
+        CompleteFilesHere(hwnd);
+    } else if (fAwaitingFile && msWaited >= FILE_WAIT_MS) {
+        StopWaiting(hwnd);
+    }
+    if (!fAwaiting && !fAwaitingFile)
         WinStopTimer(NULLHANDLE, hwnd, TID_COMPLETION);
     return TRUE;
 }

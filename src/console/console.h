@@ -60,6 +60,30 @@ BOOL ConsoleIsCompleteKey(MPARAM mp1, MPARAM mp2);
 void ConsoleComplete(HWND hwnd);
 /* FALSE when idTimer is not the completion's. */
 BOOL ConsoleCompletionTimer(HWND hwnd, ULONG idTimer);
+/* A candidate picked from the list takes the place of the word. */
+void ConsoleCompletionPick(HWND hwnd, const std::string& strCandidate);
+
+/* The list of candidates a second Tab shows above the entry field; its
+   notifications come to the entry field. */
+BOOL CandidateListCreate(HWND hwndParent, HWND hwndEntryField);
+void CandidateListShow(const std::vector<std::string>& vstr);
+void CandidateListClose(void);
+BOOL CandidateListIsOpen(void);
+/* FALSE when the notification is not the list's. */
+BOOL CandidateListControl(MPARAM mp1);
+/* The release of the Enter that picked a candidate, which submits nothing. */
+BOOL CandidateListSwallowsKey(MPARAM mp1, MPARAM mp2);
+
+/* File names the window completes itself, relative to the interpreter's
+   current directory. The word before the caret and what it names; FALSE
+   when it is no file name (a command, a variable, an escape left to Tcl). */
+BOOL FileCompletionWord(const std::string& strBefore, std::string& strWord, std::string& strName);
+/* The names beginning with strName, as literal Tcl words, sorted. */
+std::vector<std::string> FileCandidates(PID pid, const std::string& strName);
+std::string QuoteFileWord(const std::string& strName);
+/* Looks them up on a thread; FileCompletionResult gives them once found. */
+BOOL FileCompletionStart(ULONG ulRequest, const std::string& strBefore);
+BOOL FileCompletionResult(ULONG ulRequest, std::string& strWord, std::vector<std::string>& vstr);
 /* Submits the clipboard's lines; FALSE when it holds no line end. */
 BOOL ConsolePasteLines(HWND hwndEntryField);
 std::string ConsoleFieldText(HWND hwnd);

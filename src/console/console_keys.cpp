@@ -1,6 +1,6 @@
 /* The console's hold on the shell window: a subclass of the entry field
-   for Up, Down, Tab, paste and interrupt, one of the pane for interrupt, and one
-   of the frame to see what Enter submits. */
+   for Up, Down, Tab, paste and interrupt, one of the pane for interrupt, one
+   of the frame to see what Enter submits, and the list of candidates. */
 #include "console.h"
 
 #include <cstring>
@@ -42,6 +42,10 @@ static MRESULT EXPENTRY EntryConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARA
         return MRFROMSHORT(TRUE);
     if (msg == WM_TIMER && ConsoleCompletionTimer(hwnd, SHORT1FROMMP(mp1)))
         return 0;
+    if (msg == WM_CONTROL && CandidateListControl(mp1))
+        return 0;
+    if (msg == WM_CHAR && CandidateListSwallowsKey(mp1, mp2))
+        return MRFROMSHORT(TRUE);
     if (msg == WM_CHAR) {
         USHORT fs = CHARMSG_FS(mp1);
         USHORT vk = CHARMSG_VKEY(mp2);
@@ -77,6 +81,9 @@ static MRESULT EXPENTRY PaneConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM
 /* Enter's release submits the field (with the entry field or the pane
    focused); the line it submits goes into the history. */
 static MRESULT EXPENTRY FrameConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    /* The list of candidates is placed for the field as it was. */
+    if (msg == WM_SIZE)
+        CandidateListClose();
     if (msg != WM_CHAR)
         return pfnFrameNext(hwnd, msg, mp1, mp2);
     HWND hwndFocus = WinQueryFocus(HWND_DESKTOP);
@@ -106,5 +113,6 @@ BOOL ConsoleInstall(HWND hwndFrameWnd, HWND hwndEntryField) {
     if (hwndOutput != NULLHANDLE)
         pfnPaneProc = WinSubclassWindow(hwndOutput, PaneConsoleProc);
     pfnFrameNext = WinSubclassWindow(hwndFrameWnd, FrameConsoleProc);
+    CandidateListCreate(hwndFrameWnd, hwndEntryField);
     return TRUE;
 }

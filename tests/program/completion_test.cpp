@@ -165,4 +165,104 @@ TEST(ConsoleCompletion, MalformedAndOversizedAnswersAreDropped) {
     completes(p, "zebr", "zebra_cmd");
 }
 
+// The list of candidates above the entry field, once shown.
+unsigned long candidateList(Program& p) {
+    for (auto& c : p.children(p.frame()))
+        if (c.cls == "#7" && c.visible())
+            return c.hwnd;
+    return 0;
+}
+
+// Presses Tab until the list opens: the first Tab only learns that the word
+// has several candidates.
+unsigned long openList(Program& p) {
+    unsigned long list = 0;
+    for (int attempt = 0; attempt < 6 && !list; ++attempt) {
+        p.must("key tab tap");
+        p.waitUntil([&] { return (list = candidateList(p)) != 0; }, 2000);
+    }
+    return list;
+}
+
+constexpr unsigned kQueryItemCount = 0x0160;
+
+TEST(ConsoleCompletion, ASecondTabListsTheCandidatesAndKeysOrAClickPickOne) {
+    Program p;
+    ready(p, "proc zebra_one {} {}; proc zebra_two {} {}; proc zebra_three {} {}");
+    unsigned long entry = p.entry();
+    std::string paneBefore = p.paneText();
+
+    // Keys: the third of zebra_one, zebra_three, zebra_two; the Enter that
+    // picks it submits nothing.
+    completes(p, "zebra_", "zebra_");
+    unsigned long list = openList(p);
+    ASSERT_NE(list, 0u) << "no list of candidates";
+    EXPECT_EQ(p.send(list, kQueryItemCount, 0, 0), 3u);
+    p.must("key down tap");
+    p.must("key down tap");
+    p.must("key enter tap");
+    EXPECT_TRUE(p.waitUntil([&] { return p.text(entry) == "zebra_two"; })) << p.text(entry);
+    EXPECT_TRUE(p.waitUntil([&] { return candidateList(p) == 0; }));
+    p.must("type  1");
+    EXPECT_TRUE(p.waitUntil([&] { return p.text(entry) == "zebra_two 1"; })) << p.text(entry);
+
+    // Escape closes the list and leaves the word; a typed key goes on to
+    // the field.
+    completes(p, "zebra_t", "zebra_t");
+    ASSERT_NE(openList(p), 0u);
+    p.must("key esc tap");
+    EXPECT_TRUE(p.waitUntil([&] { return candidateList(p) == 0; }));
+    EXPECT_EQ(p.text(entry), "zebra_t");
+    ASSERT_NE(openList(p), 0u);
+    p.must("type h");
+    EXPECT_TRUE(p.waitUntil([&] { return p.text(entry) == "zebra_th"; })) << p.text(entry);
+    EXPECT_EQ(candidateList(p), 0u);
+
+    // A click picks the item under it.
+    completes(p, "zebra_", "zebra_");
+    list = openList(p);
+    ASSERT_NE(list, 0u);
+    qvtest::WindowInfo info;
+    for (auto& c : p.children(p.frame()))
+        if (c.hwnd == list)
+            info = c;
+    long itemHeight = (info.cy - 4) / 3;
+    p.must("click " + std::to_string(list) + " 20 " +
+           std::to_string(info.cy - 2 - itemHeight - itemHeight / 2));
+    EXPECT_TRUE(p.waitUntil([&] { return p.text(entry) == "zebra_three"; })) << p.text(entry);
+    EXPECT_EQ(candidateList(p), 0u);
+
+    EXPECT_EQ(p.paneText(), paneBefore);
+}
+
+TEST(ConsoleCompletion, ABusyInterpreterStillHasFileNamesCompleted) {
+    Program p;
+    fs::create_directories(fs::path(p.dir()) / "my dir");
+    std::ofstream(fs::path(p.dir()) / "my dir" / "a [b]$c.tcl") << "puts hi\n";
+    ready(p, "proc zebra_cmd {} {}");
+    // Busy until the test says so.
+    p.submit("puts busy; while {![file exists release]} {after 20}; puts idle");
+    ASSERT_TRUE(p.waitForPane("\nbusy"));
+    completes(p, "source my", "source my\\ dir/");
+    completes(p, "source my\\ dir/a", "source my\\ dir/a\\ \\[b\\]\\$c.tcl");
+    std::ofstream(fs::path(p.dir()) / "release") << "\n";
+    ASSERT_TRUE(p.waitForPane("\nidle", 20000));
+    EXPECT_EQ(p.paneText().find("\nhi"), std::string::npos);
+}
+
+TEST(ConsoleCompletion, AnInterpreterThatIsNotTheLauncherHasFileNamesCompletedInItsFolder) {
+    // A plain tclsh: no link to answer on.
+    Program p("#!/bin/sh\nexec tclsh\n");
+    fs::create_directories(fs::path(p.dir()) / "sub");
+    std::ofstream(fs::path(p.dir()) / "sub" / "inner_file.tcl") << "\n";
+    std::ofstream(fs::path(p.dir()) / "outer_file.tcl") << "\n";
+    p.submit("puts started; flush stdout");
+    ASSERT_TRUE(p.waitForPane("started\n")) << p.paneText();
+    completes(p, "source out", "source outer_file.tcl");
+    clearField(p);
+    p.submit("cd sub; puts moved; flush stdout");
+    ASSERT_TRUE(p.waitForPane("moved\n")) << p.paneText();
+    completes(p, "source inn", "source inner_file.tcl");
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 #include "dialogs/controls/control_text.h"
 #include "dialogs/file_dialog/list_box_state.h"
 
+#include <algorithm>
+
 namespace pm::dialogs {
 
 namespace {
@@ -70,7 +72,7 @@ bool key(ListBoxState& st, MPARAM mp1, MPARAM mp2) {
 
 MRESULT EXPENTRY listProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_CREATE) {
-        WinSetWindowPtr(hwnd, 0, new ListBoxState(hwnd));
+        WinSetWindowPtr(hwnd, 0, new ListBoxState(hwnd, false));
         return nullptr;
     }
     ListBoxState* st = stateOf(hwnd);
@@ -98,7 +100,7 @@ MRESULT EXPENTRY listProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         }
         int index = st->indexAt(y);
         if (index >= 0)
-            st->select(index, true);
+            st->click(index);
         if (index >= 0 && msg == WM_BUTTON1DBLCLK)
             st->enter();
         return MRFROMSHORT(TRUE);
@@ -123,10 +125,74 @@ MRESULT EXPENTRY listProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
 }
 
+int itemIndex(MPARAM mp) {
+    return static_cast<SHORT>(SHORT1FROMMP(mp));
+}
+
+// The list box messages of the public class; other messages as the
+// dialog's list handles them.
+MRESULT EXPENTRY publicListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_CREATE) {
+        WinSetWindowPtr(hwnd, 0, new ListBoxState(hwnd, true));
+        return nullptr;
+    }
+    ListBoxState* st = stateOf(hwnd);
+    if (!st)
+        return listProc(hwnd, msg, mp1, mp2);
+    int count = static_cast<int>(st->items().size());
+    switch (msg) {
+    case LM_QUERYITEMCOUNT:
+        return MRFROMLONG(count);
+    case LM_INSERTITEM: {
+        int index = itemIndex(mp1);
+        index = index < 0 || index > count ? count : index;
+        const char* text = static_cast<const char*>(PVOIDFROMMP(mp2));
+        st->insert(index, text ? text : "");
+        return MRFROMLONG(index);
+    }
+    case LM_SETTOPINDEX:
+        st->scrollBy(itemIndex(mp1) - st->top());
+        return MRFROMSHORT(TRUE);
+    case LM_SELECTITEM:
+        if (itemIndex(mp1) < 0 || itemIndex(mp1) >= count || !SHORT1FROMMP(mp2))
+            return MRFROMSHORT(FALSE);
+        st->select(itemIndex(mp1), true);
+        return MRFROMSHORT(TRUE);
+    case LM_QUERYSELECTION:
+        return MRFROMLONG(st->selection() < 0 ? LIT_NONE : st->selection());
+    case LM_QUERYTOPINDEX:
+        return MRFROMLONG(count ? st->top() : LIT_NONE);
+    case LM_QUERYITEMTEXTLENGTH:
+        if (itemIndex(mp1) < 0 || itemIndex(mp1) >= count)
+            return MRFROMLONG(LIT_ERROR);
+        return MRFROMLONG(st->items()[static_cast<std::size_t>(itemIndex(mp1))].size());
+    case LM_QUERYITEMTEXT: {
+        int index = itemIndex(mp1);
+        std::size_t cchMax = SHORT2FROMMP(mp1);
+        char* buffer = static_cast<char*>(PVOIDFROMMP(mp2));
+        if (index < 0 || index >= count || !buffer || cchMax == 0)
+            return MRFROMLONG(0);
+        const std::string& item = st->items()[static_cast<std::size_t>(index)];
+        std::size_t n = std::min(item.size(), cchMax - 1);
+        item.copy(buffer, n);
+        buffer[n] = '\0';
+        return MRFROMLONG(n);
+    }
+    case LM_DELETEALL:
+        st->clear();
+        return MRFROMSHORT(TRUE);
+    case LM_QUERYFITHEIGHT:
+        return MRFROMLONG(st->heightFor(static_cast<int>(LONGFROMMP(mp1))));
+    default:
+        return listProc(hwnd, msg, mp1, mp2);
+    }
+}
+
 } // namespace
 
-void registerListBoxClass() {
+void registerListBoxClasses() {
     WinRegisterClass(NULLHANDLE, kListBoxClass, listProc, CS_SIZEREDRAW, sizeof(void*));
+    WinRegisterClass(NULLHANDLE, WC_LISTBOX, publicListProc, CS_SIZEREDRAW, sizeof(void*));
 }
 
 void listSetItems(HWND list, std::vector<std::string> items) {

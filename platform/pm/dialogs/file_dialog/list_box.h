@@ -1,8 +1,8 @@
-// A simple scrollable list of text items for the file dialog: one item is
-// selected; Up, Down, Page Up, Page Down, Home, End and a typed first letter
-// move the selection; the mouse selects with a click, the wheel scrolls.
-// The owner hears of a new selection and of Enter or a double-click through
-// WM_CONTROL.
+// A simple scrollable list of text items, for the file dialog and, as the
+// public list box class, for programs: one item is selected; Up, Down, Page
+// Up, Page Down, Home, End and a typed first letter move the selection; the
+// mouse selects with a click, the wheel scrolls. The owner hears of a new
+// selection and of Enter or a double-click through WM_CONTROL.
 #pragma once
 
 #include "pmwin.h"
@@ -15,10 +15,12 @@ namespace pm::dialogs {
 inline constexpr const char* kListBoxClass = "#dialoglist";
 
 // WM_CONTROL notification codes (high word of mp1).
-inline constexpr USHORT kListSelect = 1;
-inline constexpr USHORT kListEnter = 5;
+inline constexpr USHORT kListSelect = LN_SELECT;
+inline constexpr USHORT kListEnter = LN_ENTER;
 
-void registerListBoxClass();
+// The dialog's list and the public class; the public one answers the list
+// box messages and tells of every click on an item, as programs expect.
+void registerListBoxClasses();
 
 // These are called on the list's own thread.
 void listSetItems(HWND list, std::vector<std::string> items);

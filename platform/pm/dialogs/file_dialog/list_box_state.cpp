@@ -38,6 +38,10 @@ int ListBoxState::itemHeight() const {
     return fontOf(hwnd_).height() + 2;
 }
 
+int ListBoxState::heightFor(int items) const {
+    return std::max(1, items) * itemHeight() + 2 * kBorder;
+}
+
 gfx::Rect ListBoxState::itemsArea() const {
     gfx::Rect r = clientRect(hwnd_);
     return {r.xLeft + kBorder, r.yBottom + kBorder, r.xRight - kBorder - kBarWidth,
@@ -100,6 +104,30 @@ void ListBoxState::select(int index, bool tell) {
     WinInvalidateRect(hwnd_, nullptr, FALSE);
     if (changed && tell)
         notify(kListSelect);
+}
+
+void ListBoxState::click(int index) {
+    int before = selection_;
+    select(index, true);
+    if (tellEveryClick_ && selection_ == before && before >= 0)
+        notify(kListSelect);
+}
+
+void ListBoxState::insert(int index, std::string text) {
+    int count = static_cast<int>(items_.size());
+    if (index < 0 || index > count)
+        index = count;
+    items_.insert(items_.begin() + index, std::move(text));
+    if (selection_ >= index)
+        ++selection_;
+    WinInvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void ListBoxState::clear() {
+    items_.clear();
+    selection_ = -1;
+    top_ = 0;
+    WinInvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void ListBoxState::scrollBy(int lines) {

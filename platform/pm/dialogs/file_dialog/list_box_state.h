@@ -11,7 +11,7 @@ namespace pm::dialogs {
 
 class ListBoxState {
 public:
-    explicit ListBoxState(HWND hwnd) : hwnd_(hwnd) {}
+    ListBoxState(HWND hwnd, bool tellEveryClick) : hwnd_(hwnd), tellEveryClick_(tellEveryClick) {}
 
     void setItems(std::vector<std::string> items);
     const std::vector<std::string>& items() const { return items_; }
@@ -20,10 +20,16 @@ public:
 
     // Moves the selection and scrolls it into view; notify tells the owner.
     void select(int index, bool notify);
+    // A click on an item selects it; a public list tells even when it
+    // was selected already.
+    void click(int index);
+    void insert(int index, std::string text);
+    void clear();
     void scrollBy(int lines);
     void enter();
 
     int itemHeight() const;
+    int heightFor(int items) const; // the window's, frame included
     int visibleCount() const;
     int indexAt(int y) const; // -1 below the last item
     gfx::Rect itemsArea() const;
@@ -39,6 +45,7 @@ private:
     void clampTop();
 
     HWND hwnd_;
+    bool tellEveryClick_;
     std::vector<std::string> items_;
     int selection_ = -1;
     int top_ = 0;

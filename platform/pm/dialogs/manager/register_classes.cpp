@@ -12,7 +12,7 @@ void registerClasses() {
     registerDialogClass();
     registerStaticClass();
     registerButtonClass();
-    registerListBoxClass();
+    registerListBoxClasses();
 }
 
 } // namespace pm::dialogs

@@ -1,0 +1,165 @@
+/* The candidates of a completion, listed just above the entry field on a
+   second Tab. The list takes the keyboard while it is open: arrow keys move,
+   Enter or a click picks, Escape closes, and any other key closes it and goes
+   on to the entry field as typed. */
+#include "console.h"
+
+#define ID_CANDIDATES 0x7C02
+#define CANDIDATE_ROWS 8
+#define CANDIDATE_MIN_WIDTH 240
+
+static HWND hwndList;
+static HWND hwndListEntry;
+static PFNWP pfnListProc;
+static BOOL fClicking;
+/* Enter picked an item: its release must not submit the line. */
+static BOOL fEnterPicked;
+
+BOOL CandidateListIsOpen(void) {
+    return hwndList != NULLHANDLE && WinIsWindowVisible(hwndList);
+}
+
+void CandidateListClose(void) {
+    if (!CandidateListIsOpen())
+        return;
+    BOOL fHadFocus = WinQueryFocus(HWND_DESKTOP) == hwndList;
+    WinShowWindow(hwndList, FALSE);
+    if (fHadFocus)
+        WinSetFocus(HWND_DESKTOP, hwndListEntry);
+}
+
+static std::string ItemText(LONG i) {
+    LONG cb = (LONG)LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
+    if (cb < 0)
+        return "";
+    std::string str((size_t)cb + 1, '\0');
+    WinSendMsg(hwndList, LM_QUERYITEMTEXT, MPFROM2SHORT(i, (USHORT)(cb + 1)), MPFROMP(&str[0]));
+    str.resize((size_t)cb);
+    return str;
+}
+
+static void Pick(void) {
+    LONG i =
+        (SHORT)SHORT1FROMMR(WinSendMsg(hwndList, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
+    if (i < 0)
+        return;
+    std::string strItem = ItemText(i);
+    CandidateListClose();
+    ConsoleCompletionPick(hwndListEntry, strItem);
+}
+
+static void SelectBy(LONG lDelta) {
+    LONG c = (LONG)LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMCOUNT, 0, 0));
+    LONG i =
+        (SHORT)SHORT1FROMMR(WinSendMsg(hwndList, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
+    if (c > 0)
+        WinSendMsg(hwndList, LM_SELECTITEM, MPFROMSHORT((USHORT)(((i + lDelta) % c + c) % c)),
+                   MPFROMSHORT(TRUE));
+}
+
+static MRESULT EXPENTRY CandidateListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_BUTTON1DOWN) {
+        fClicking = TRUE;
+        MRESULT mr = pfnListProc(hwnd, msg, mp1, mp2);
+        fClicking = FALSE;
+        return mr;
+    }
+    if (msg == WM_SETFOCUS && !SHORT1FROMMP(mp2)) {
+        MRESULT mr = pfnListProc(hwnd, msg, mp1, mp2);
+        if (HWNDFROMMP(mp1) != hwnd)
+            WinShowWindow(hwnd, FALSE);
+        return mr;
+    }
+    if (msg != WM_CHAR)
+        return pfnListProc(hwnd, msg, mp1, mp2);
+    USHORT fs = CHARMSG_FS(mp1);
+    USHORT vk = CHARMSG_VKEY(mp2);
+    if (fs & KC_KEYUP)
+        return MRFROMSHORT(TRUE);
+    if (fs & KC_VIRTUALKEY) {
+        switch (vk) {
+        case VK_UP:
+        case VK_DOWN:
+        case VK_PAGEUP:
+        case VK_PAGEDOWN:
+        case VK_HOME:
+        case VK_END:
+            if (fs & (KC_SHIFT | KC_CTRL | KC_ALT))
+                break;
+            return pfnListProc(hwnd, msg, mp1, mp2);
+        case VK_ENTER:
+        case VK_NEWLINE:
+            fEnterPicked = TRUE;
+            return pfnListProc(hwnd, msg, mp1, mp2);
+        case VK_TAB:
+        case VK_BACKTAB:
+            SelectBy((fs & KC_SHIFT) || vk == VK_BACKTAB ? -1 : 1);
+            return MRFROMSHORT(TRUE);
+        case VK_ESC:
+            CandidateListClose();
+            return MRFROMSHORT(TRUE);
+        default:
+            break;
+        }
+    }
+    /* Anything else is meant for the line being typed. */
+    CandidateListClose();
+    return WinSendMsg(hwndListEntry, WM_CHAR, mp1, mp2);
+}
+
+BOOL CandidateListCreate(HWND hwndParent, HWND hwndEntryField) {
+    hwndListEntry = hwndEntryField;
+    hwndList = WinCreateWindow(hwndParent, WC_LISTBOX, "", WS_PARENTCLIP, 0, 0, 10, 10,
+                               hwndEntryField, HWND_TOP, ID_CANDIDATES, NULL, NULL);
+    if (hwndList == NULLHANDLE)
+        return FALSE;
+    pfnListProc = WinSubclassWindow(hwndList, CandidateListProc);
+    return TRUE;
+}
+
+void CandidateListShow(const std::vector<std::string>& vstr) {
+    if (hwndList == NULLHANDLE || vstr.empty())
+        return;
+    WinSendMsg(hwndList, LM_DELETEALL, 0, 0);
+    for (const std::string& str : vstr)
+        WinSendMsg(hwndList, LM_INSERTITEM, MPFROMSHORT((USHORT)LIT_END), MPFROMP(str.c_str()));
+    /* Above the entry field, over the foot of the pane, as tall as the
+       pane allows. */
+    SWP swpEntry, swpPane;
+    WinQueryWindowPos(hwndListEntry, &swpEntry);
+    LONG yTop = swpEntry.y + swpEntry.cy;
+    if (hwndOutput != NULLHANDLE && WinQueryWindowPos(hwndOutput, &swpPane))
+        yTop = swpPane.y + swpPane.cy;
+    LONG cRows = vstr.size() < CANDIDATE_ROWS ? (LONG)vstr.size() : CANDIDATE_ROWS;
+    LONG cy = (LONG)LONGFROMMR(WinSendMsg(hwndList, LM_QUERYFITHEIGHT, MPFROMLONG(cRows), 0));
+    while (cRows > 1 && swpEntry.y + swpEntry.cy + cy > yTop) {
+        cRows--;
+        cy = (LONG)LONGFROMMR(WinSendMsg(hwndList, LM_QUERYFITHEIGHT, MPFROMLONG(cRows), 0));
+    }
+    LONG cx = swpEntry.cx / 2 > CANDIDATE_MIN_WIDTH ? swpEntry.cx / 2 : CANDIDATE_MIN_WIDTH;
+    if (cx > swpEntry.cx)
+        cx = swpEntry.cx;
+    WinSetWindowPos(hwndList, HWND_TOP, swpEntry.x, swpEntry.y + swpEntry.cy, cx, cy,
+                    SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
+    WinSendMsg(hwndList, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
+    WinSetFocus(HWND_DESKTOP, hwndList);
+}
+
+BOOL CandidateListControl(MPARAM mp1) {
+    if (SHORT1FROMMP(mp1) != ID_CANDIDATES)
+        return FALSE;
+    if (SHORT2FROMMP(mp1) == LN_ENTER || (SHORT2FROMMP(mp1) == LN_SELECT && fClicking))
+        Pick();
+    return TRUE;
+}
+
+BOOL CandidateListSwallowsKey(MPARAM mp1, MPARAM mp2) {
+    USHORT fs = CHARMSG_FS(mp1);
+    USHORT vk = CHARMSG_VKEY(mp2);
+    BOOL fEnterUp = (fs & KC_KEYUP) && (fs & KC_VIRTUALKEY) && (vk == VK_ENTER || vk == VK_NEWLINE);
+    if (!fEnterPicked)
+        return FALSE;
+    if (!(fs & KC_KEYUP) || fEnterUp)
+        fEnterPicked = FALSE;
+    return fEnterUp;
+}

@@ -1,0 +1,184 @@
+/* File names completed by the window itself, for when the interpreter
+   cannot answer: it is running a command, or it is not the console
+   launcher. Names are looked up relative to the interpreter's current
+   directory, read from the system, on a thread of their own, so that a slow
+   or hung file system never holds the window. */
+#include "console.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#define FILE_CANDIDATES_MAX 1000
+
+typedef struct _FILEQUERY {
+    ULONG ulRequest;
+    PID pid;
+    std::string strWord; /* as typed */
+    std::string strName; /* as the interpreter would read it */
+} FILEQUERY, *PFILEQUERY;
+
+static std::mutex mtxResult;
+static BOOL fResultReady;
+static ULONG ulResultRequest;
+static std::string strResultWord;
+static std::vector<std::string> vstrResult;
+
+static BOOL IsWordBreak(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == ';' ||
+           c == '[' || c == ']' || c == '{' || c == '}' || c == '"';
+}
+
+/* Where the word before the caret starts: a backslash keeps the next
+   character in the word. */
+static size_t WordStart(const std::string& strText) {
+    size_t iStart = 0;
+    for (size_t i = 0; i < strText.size(); i++) {
+        if (strText[i] == '\\' && i + 1 < strText.size())
+            i++;
+        else if (IsWordBreak(strText[i]) || strText[i] == '\\')
+            iStart = i + 1;
+    }
+    return iStart;
+}
+
+/* The word read as Tcl reads a literal word; FALSE for backslash sequences
+   that stand for other characters, which are left to the interpreter. */
+static BOOL Unquote(const std::string& strWord, std::string& strName) {
+    strName.clear();
+    for (size_t i = 0; i < strWord.size(); i++) {
+        if (strWord[i] != '\\') {
+            strName += strWord[i];
+            continue;
+        }
+        char c = strWord[++i];
+        if (strchr("abfnrtvxuU01234567", c) || c == '\n')
+            return FALSE;
+        strName += c;
+    }
+    return TRUE;
+}
+
+std::string QuoteFileWord(const std::string& strName) {
+    std::string str;
+    for (char c : strName) {
+        if (strchr("[]{};\"$\\", c) || c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
+            c == '\v' || c == '\f')
+            str += '\\';
+        str += c;
+    }
+    return str;
+}
+
+BOOL FileCompletionWord(const std::string& strBefore, std::string& strWord, std::string& strName) {
+    size_t iStart = WordStart(strBefore);
+    strWord = strBefore.substr(iStart);
+    if (strWord.empty() || strWord[0] == '$')
+        return FALSE;
+    /* Where a command starts, the word names a command, not a file. */
+    size_t i = iStart;
+    while (i > 0 && strchr(" \t\n\r\v\f", strBefore[i - 1]))
+        i--;
+    if (i == 0 || strBefore[i - 1] == ';' || strBefore[i - 1] == '[')
+        return FALSE;
+    return Unquote(strWord, strName);
+}
+
+static std::string HomeFolder(void) {
+    const char* pszHome = getenv("HOME");
+    return pszHome ? pszHome : "";
+}
+
+/* The folder a name's directory part means to the interpreter. */
+static std::string FolderOf(PID pid, const std::string& strDirPart) {
+    std::string strDir = strDirPart;
+    if (strDir == "~" || strDir.compare(0, 2, "~/") == 0)
+        strDir = HomeFolder() + strDir.substr(1);
+    if (!strDir.empty() && strDir[0] == '/')
+        return strDir;
+    char achCwd[4096];
+    std::string strLink = "/proc/" + std::to_string(pid) + "/cwd";
+    ssize_t cb = readlink(strLink.c_str(), achCwd, sizeof achCwd - 1);
+    if (cb <= 0)
+        return "";
+    achCwd[cb] = '\0';
+    return std::string(achCwd) + "/" + strDir;
+}
+
+std::vector<std::string> FileCandidates(PID pid, const std::string& strName) {
+    std::vector<std::string> vstr;
+    size_t iSlash = strName.rfind('/');
+    std::string strDirPart = iSlash == std::string::npos ? "" : strName.substr(0, iSlash + 1);
+    std::string strPrefix = iSlash == std::string::npos ? strName : strName.substr(iSlash + 1);
+    if (strDirPart.empty() && strName == "~")
+        return {QuoteFileWord("~/")};
+    std::string strFolder = FolderOf(pid, strDirPart);
+    if (strFolder.empty())
+        return vstr;
+    DIR* pdir = opendir(strFolder.c_str());
+    if (pdir == NULL)
+        return vstr;
+    while (struct dirent* pent = readdir(pdir)) {
+        std::string strEntry = pent->d_name;
+        if (strEntry == "." || strEntry == ".." || strEntry.compare(0, strPrefix.size(), strPrefix))
+            continue;
+        /* As glob sees them: hidden names only when asked for. */
+        if (strEntry[0] == '.' && (strPrefix.empty() || strPrefix[0] != '.'))
+            continue;
+        struct stat st;
+        std::string strPath = strFolder + "/" + strEntry;
+        if (stat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            strEntry += '/';
+        vstr.push_back(QuoteFileWord(strDirPart + strEntry));
+        if (vstr.size() >= FILE_CANDIDATES_MAX)
+            break;
+    }
+    closedir(pdir);
+    std::sort(vstr.begin(), vstr.end());
+    return vstr;
+}
+
+static void FileQueryThread(void* pv) {
+    PFILEQUERY pq = (PFILEQUERY)pv;
+    std::vector<std::string> vstr = FileCandidates(pq->pid, pq->strName);
+    std::lock_guard<std::mutex> lock(mtxResult);
+    /* A slower look-up for an older Tab never hides a newer one's. */
+    if (fResultReady && ulResultRequest > pq->ulRequest) {
+        delete pq;
+        return;
+    }
+    fResultReady = TRUE;
+    ulResultRequest = pq->ulRequest;
+    strResultWord = pq->strWord;
+    vstrResult.swap(vstr);
+    delete pq;
+}
+
+BOOL FileCompletionStart(ULONG ulRequest, const std::string& strBefore) {
+    PFILEQUERY pq = new FILEQUERY;
+    pq->ulRequest = ulRequest;
+    pq->pid = pidInterpreter;
+    if (pq->pid == 0 || !FileCompletionWord(strBefore, pq->strWord, pq->strName)) {
+        delete pq;
+        return FALSE;
+    }
+    if (_beginthread(FileQueryThread, NULL, 256 * 1024, pq) == -1) {
+        delete pq;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL FileCompletionResult(ULONG ulRequest, std::string& strWord, std::vector<std::string>& vstr) {
+    std::lock_guard<std::mutex> lock(mtxResult);
+    if (!fResultReady || ulResultRequest != ulRequest)
+        return FALSE;
+    fResultReady = FALSE;
+    strWord = strResultWord;
+    vstr.swap(vstrResult);
+    return TRUE;
+}
