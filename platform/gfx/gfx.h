@@ -37,24 +37,33 @@ struct Rect {
 
 // An ARGB32 image with premultiplied alpha (as Cairo keeps it). Row 0 is the
 // top row.
+// Sizes and drawing are in the window system's units; the pixels behind
+// them are `scale` times as many each way, so that text and lines drawn on
+// a high-density screen are sharp rather than enlarged.
 class Surface {
 public:
-    Surface(int width, int height);
+    Surface(int width, int height, double scale = 1.0);
     ~Surface();
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
-    int width() const;
+    int width() const; // in units
     int height() const;
+    double scale() const;
+    int pixelWidth() const; // in pixels
+    int pixelHeight() const;
+    // An area in units as the pixels that show it, within the surface.
+    Rect pixelArea(const Rect& areaFromTop) const;
     // Changes the size; the old content is kept anchored at the top-left
     // corner, new areas are white.
     void resize(int width, int height);
 
     const std::uint32_t* pixels() const;            // after flushing pending drawing
     int stride() const;                             // bytes per row
-    std::uint32_t pixel(int x, int yFromTop) const; // 0xAARRGGBB
+    std::uint32_t pixel(int x, int yFromTop) const; // 0xAARRGGBB, x and y in pixels
 
-    // Copies a rectangle of another surface (top-left coordinates).
+    // Copies a rectangle of another surface of the same scale (top-left
+    // coordinates, in units).
     void blit(const Surface& from, int srcX, int srcYTop, int w, int h, int dstX, int dstYTop);
 
     bool writePng(const std::string& path) const;

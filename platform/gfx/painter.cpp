@@ -1,6 +1,7 @@
 #include "gfx/painter_impl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace gfx {
@@ -8,6 +9,11 @@ namespace gfx {
 Painter::Impl::Impl(Surface& surface, int originX, int originY, const Rect& clip)
     : cr(cairo_create(static_cast<cairo_surface_t*>(surface.cairoSurface()))), originX(originX),
       originY(originY), surfaceHeight(surface.height()), clips{clip.empty() ? Rect{} : clip} {
+    // At a fractional scale a unit's edge can fall inside a pixel: shapes and
+    // clips then cover whole pixels only, so that neighbouring windows meet
+    // without a blended seam. Text keeps its own anti-aliasing.
+    if (surface.scale() != std::floor(surface.scale()))
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     applyClip();
 }
 

@@ -2,15 +2,23 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cmath>
 #include <cstring>
 
 namespace gfx {
 
 namespace {
 
-cairo_surface_t* newWhiteSurface(int width, int height) {
-    cairo_surface_t* s =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(0, width), std::max(0, height));
+// Whole pixels that cover a length in units; a hair of tolerance keeps a
+// product such as 3 x 1.1 from rounding up a pixel too far.
+int pixelsFor(int units, double scale) {
+    return std::max(0, static_cast<int>(std::ceil(units * scale - 1e-6)));
+}
+
+cairo_surface_t* newWhiteSurface(int width, int height, double scale) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsFor(width, scale),
+                                                    pixelsFor(height, scale));
+    cairo_surface_set_device_scale(s, scale, scale);
     cairo_t* cr = cairo_create(s);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
@@ -22,20 +30,41 @@ cairo_surface_t* newWhiteSurface(int width, int height) {
 
 struct Surface::Impl {
     cairo_surface_t* surface;
+    int width, height;
+    double scale;
 };
 
-Surface::Surface(int width, int height)
-    : impl_(std::make_unique<Impl>(Impl{newWhiteSurface(width, height)})) {}
+Surface::Surface(int width, int height, double scale)
+    : impl_(std::make_unique<Impl>(Impl{newWhiteSurface(width, height, scale), std::max(0, width),
+                                        std::max(0, height), scale})) {}
 
 Surface::~Surface() {
     cairo_surface_destroy(impl_->surface);
 }
 
 int Surface::width() const {
-    return cairo_image_surface_get_width(impl_->surface);
+    return impl_->width;
 }
 int Surface::height() const {
+    return impl_->height;
+}
+double Surface::scale() const {
+    return impl_->scale;
+}
+int Surface::pixelWidth() const {
+    return cairo_image_surface_get_width(impl_->surface);
+}
+int Surface::pixelHeight() const {
     return cairo_image_surface_get_height(impl_->surface);
+}
+
+Rect Surface::pixelArea(const Rect& a) const {
+    double s = impl_->scale;
+    Rect r{static_cast<int>(std::floor(a.xLeft * s + 1e-6)),
+           static_cast<int>(std::floor(a.yBottom * s + 1e-6)),
+           static_cast<int>(std::ceil(a.xRight * s - 1e-6)),
+           static_cast<int>(std::ceil(a.yTop * s - 1e-6))};
+    return r.intersect({0, 0, pixelWidth(), pixelHeight()});
 }
 int Surface::stride() const {
     return cairo_image_surface_get_stride(impl_->surface);
@@ -45,9 +74,11 @@ void* Surface::cairoSurface() const {
 }
 
 void Surface::resize(int width, int height) {
+    width = std::max(0, width);
+    height = std::max(0, height);
     if (width == this->width() && height == this->height())
         return;
-    cairo_surface_t* next = newWhiteSurface(width, height);
+    cairo_surface_t* next = newWhiteSurface(width, height, impl_->scale);
     cairo_t* cr = cairo_create(next);
     cairo_set_source_surface(cr, impl_->surface, 0, 0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -56,6 +87,8 @@ void Surface::resize(int width, int height) {
     cairo_destroy(cr);
     cairo_surface_destroy(impl_->surface);
     impl_->surface = next;
+    impl_->width = width;
+    impl_->height = height;
 }
 
 const std::uint32_t* Surface::pixels() const {
@@ -64,7 +97,7 @@ const std::uint32_t* Surface::pixels() const {
 }
 
 std::uint32_t Surface::pixel(int x, int yFromTop) const {
-    if (x < 0 || yFromTop < 0 || x >= width() || yFromTop >= height())
+    if (x < 0 || yFromTop < 0 || x >= pixelWidth() || yFromTop >= pixelHeight())
         return 0;
     const auto* row = reinterpret_cast<const std::uint8_t*>(pixels()) +
                       static_cast<std::ptrdiff_t>(yFromTop) * stride();
@@ -73,6 +106,9 @@ std::uint32_t Surface::pixel(int x, int yFromTop) const {
 
 void Surface::blit(const Surface& from, int srcX, int srcYTop, int w, int h, int dstX,
                    int dstYTop) {
+    auto px = [s = impl_->scale](int& units) { units = static_cast<int>(std::lround(units * s)); };
+    for (int* v : {&srcX, &srcYTop, &w, &h, &dstX, &dstYTop})
+        px(*v);
     // Clip the copy to both surfaces, moving source and destination together.
     auto clipAxis = [](int& src, int& dst, int& len, int srcSize, int dstSize) {
         int shift = std::max({0, -src, -dst});
@@ -81,8 +117,8 @@ void Surface::blit(const Surface& from, int srcX, int srcYTop, int w, int h, int
         len -= shift;
         len = std::min({len, srcSize - src, dstSize - dst});
     };
-    clipAxis(srcX, dstX, w, from.width(), width());
-    clipAxis(srcYTop, dstYTop, h, from.height(), height());
+    clipAxis(srcX, dstX, w, from.pixelWidth(), pixelWidth());
+    clipAxis(srcYTop, dstYTop, h, from.pixelHeight(), pixelHeight());
     if (w <= 0 || h <= 0)
         return;
 

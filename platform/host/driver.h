@@ -129,7 +129,11 @@ public:
     virtual const char* name() const = 0;
     virtual void setSink(EventSink* sink) = 0;
 
-    // Screen size in pixels.
+    // Device pixels per window-system unit, from the desktop's setting; every
+    // coordinate and size this interface passes is in units, and only a
+    // surface's pixels are device pixels.
+    virtual double scale() const { return 1.0; }
+    // Screen size in units.
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;
     // The largest window worth drawing: what all screens together can show.

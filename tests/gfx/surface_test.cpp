@@ -2,6 +2,7 @@
 #include "surface_probe.h"
 
 #include <cairo.h>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -114,4 +115,43 @@ TEST(Painter, ImageAtOtherScalesIsSmoothed) {
     std::uint32_t mid = s.pixel(1, 0) & 0xFF;
     EXPECT_GT(mid, 0x40u);
     EXPECT_LT(mid, 0xC0u);
+}
+
+// At any scale, side-by-side rectangles one unit wide cover the row's pixels
+// between them, each pixel wholly one colour: no gap, no blended seam.
+TEST(Surface, ScaledRectanglesMeetWithoutSeams) {
+    for (double scale : {1.0, 1.25, 1.5, 2.0, 2.5}) {
+        Surface s(7, 3, scale);
+        EXPECT_EQ(s.width(), 7);
+        EXPECT_EQ(s.pixelWidth(), static_cast<int>(std::ceil(7 * scale - 1e-6))) << scale;
+        {
+            Painter p(s, 0, 0, kEverything);
+            for (int x = 0; x < 7; ++x)
+                p.fillRect({x, 0, x + 1, 3}, x % 2 ? 0xFF0000u : 0x0000FFu);
+        }
+        // Pixels whose centre lies within the units (a last half pixel
+        // belongs to no unit).
+        for (int px = 0; px + 0.5 < 7 * scale; ++px) {
+            std::uint32_t c = s.pixel(px, 1);
+            EXPECT_TRUE(c == opaque(0xFF0000) || c == opaque(0x0000FF))
+                << "scale " << scale << " pixel " << px << " is " << std::hex << c;
+        }
+    }
+}
+
+TEST(Surface, AnAreaInUnitsCoversItsPixels) {
+    struct Case {
+        double scale;
+        gfx::Rect units, pixels;
+    } cases[] = {
+        {1.0, {1, 2, 3, 4}, {1, 2, 3, 4}},
+        {2.0, {1, 2, 3, 4}, {2, 4, 6, 8}},
+        {1.5, {1, 1, 2, 2}, {1, 1, 3, 3}}, // halves widen to whole pixels
+        {1.5, {0, 0, 10, 10}, {0, 0, 15, 15}},
+        {2.0, {8, 8, 20, 20}, {16, 16, 20, 20}}, // within the surface
+    };
+    for (const Case& c : cases) {
+        Surface s(10, 10, c.scale);
+        EXPECT_EQ(s.pixelArea(c.units), c.pixels) << c.scale;
+    }
 }

@@ -6,8 +6,8 @@
 
 namespace host::sdl {
 
-Display::Display(const std::atomic<EventSink*>& sink, SDL_Point largest)
-    : sink_(sink), largest_(largest), clipboard_(X11Clipboard::open()) {}
+Display::Display(const std::atomic<EventSink*>& sink, SDL_Point largest, DesktopScale scale)
+    : sink_(sink), largest_(largest), scale_(scale), clipboard_(X11Clipboard::open()) {}
 
 void Display::createWindow(HostWindowId id, const WindowOptions& options,
                            std::shared_ptr<WindowPixels> pixels) {
@@ -61,7 +61,8 @@ void Display::reportState(HostWindow& w) {
 void Display::reportGeometry(HostWindow& w) {
     if (auto g = w.observeGeometry())
         if (EventSink* sink = this->sink())
-            sink->moved(w.id(), g->x, g->y, g->width, g->height);
+            sink->moved(w.id(), scale_.toUnits(g->x), scale_.toUnits(g->y),
+                        scale_.toUnits(g->width), scale_.toUnits(g->height));
 }
 
 void Display::drawFrames() {

@@ -5,6 +5,7 @@
 
 #include "host/driver.h"
 #include "host/sdl/cursors.h"
+#include "host/sdl/desktop_scale.h"
 #include "host/sdl/host_window.h"
 #include "host/sdl/x11_clipboard.h"
 
@@ -17,8 +18,9 @@ namespace host::sdl {
 
 class Display {
 public:
-    // largest: the desktop's extent, beyond which no window is drawn.
-    Display(const std::atomic<EventSink*>& sink, SDL_Point largest);
+    // largest: the desktop's extent, beyond which no window is drawn; scale:
+    // the pixels of a unit, for what goes to the event sink.
+    Display(const std::atomic<EventSink*>& sink, SDL_Point largest, DesktopScale scale);
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
@@ -65,6 +67,7 @@ private:
 
     const std::atomic<EventSink*>& sink_;
     SDL_Point largest_;
+    DesktopScale scale_;
 
     std::map<HostWindowId, std::unique_ptr<HostWindow>> windows_;
     Cursors cursors_;

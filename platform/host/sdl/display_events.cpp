@@ -108,6 +108,8 @@ void Display::mouseEvent(const SDL_Event& e) {
         return;
     SDL_Keymod mod = SDL_GetModState();
     m.window = w->id();
+    m.x = scale_.toUnits(m.x);
+    m.y = scale_.toUnits(m.y);
     m.shift = (mod & KMOD_SHIFT) != 0;
     m.ctrl = (mod & KMOD_CTRL) != 0;
     m.alt = (mod & KMOD_LALT) != 0;

@@ -124,9 +124,10 @@ void DriverThread::run(std::promise<std::optional<Screens>>& ready) {
         SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN), SDL_DestroyWindow);
     if (anchor)
         wait_.watchDisplayOf(anchor.get());
+    screens.scale = DesktopScale(desktopScaleOf(anchor.get()));
     SDL_StartTextInput();
     {
-        Display display(sink_, screens.extent);
+        Display display(sink_, screens.extent, screens.scale);
         if (int fd = display.clipboardConnection(); fd >= 0)
             wait_.watchAlso(fd);
         ready.set_value(screens);

@@ -4,6 +4,7 @@
 
 #include "host/driver.h"
 #include "host/sdl/command_queue.h"
+#include "host/sdl/desktop_scale.h"
 #include "host/sdl/display_wait.h"
 
 #include <SDL.h>
@@ -24,10 +25,12 @@ public:
     DriverThread& operator=(const DriverThread&) = delete;
 
     bool started() const { return screens_.has_value(); }
-    int screenWidth() const { return screens_ ? screens_->first.w : 0; }
-    int screenHeight() const { return screens_ ? screens_->first.h : 0; }
-    int largestWindowWidth() const { return screens_ ? screens_->extent.x : 0; }
-    int largestWindowHeight() const { return screens_ ? screens_->extent.y : 0; }
+    // In units.
+    int screenWidth() const { return units(screens_ ? screens_->first.w : 0); }
+    int screenHeight() const { return units(screens_ ? screens_->first.h : 0); }
+    int largestWindowWidth() const { return units(screens_ ? screens_->extent.x : 0); }
+    int largestWindowHeight() const { return units(screens_ ? screens_->extent.y : 0); }
+    DesktopScale scale() const { return screens_ ? screens_->scale : DesktopScale(); }
 
     // Queues work for the driver thread without waiting for it.
     void post(CommandQueue::Command c);
@@ -42,7 +45,9 @@ private:
     struct Screens {
         SDL_Rect first;   // the screen windows open on
         SDL_Point extent; // right and bottom edges of all screens together
+        DesktopScale scale;
     };
+    int units(int pixels) const { return scale().toUnits(pixels); }
     void run(std::promise<std::optional<Screens>>& ready);
 
     const std::atomic<EventSink*>& sink_;

@@ -23,13 +23,20 @@ public:
     bool started() const { return thread_.started(); }
 
     const char* name() const override { return "sdl"; }
+    double scale() const override { return thread_.scale().factor(); }
     void setSink(EventSink* sink) override { sink_ = sink; }
     int screenWidth() const override { return thread_.screenWidth(); }
     int screenHeight() const override { return thread_.screenHeight(); }
     int largestWindowWidth() const override { return thread_.largestWindowWidth(); }
     int largestWindowHeight() const override { return thread_.largestWindowHeight(); }
 
-    HostWindowId createWindow(const WindowOptions& options) override {
+    HostWindowId createWindow(const WindowOptions& unitOptions) override {
+        WindowOptions options = unitOptions;
+        sdl::DesktopScale s = thread_.scale();
+        options.x = s.toPixels(options.x);
+        options.y = s.toPixels(options.y);
+        options.width = s.toPixels(options.width);
+        options.height = s.toPixels(options.height);
         auto pixels = std::make_shared<sdl::WindowPixels>();
         HostWindowId id;
         {
@@ -63,7 +70,8 @@ public:
     }
 
     void setGeometry(HostWindowId w, int x, int y, int width, int height) override {
-        sdl::Geometry g{x, y, width, height};
+        sdl::DesktopScale s = thread_.scale();
+        sdl::Geometry g{s.toPixels(x), s.toPixels(y), s.toPixels(width), s.toPixels(height)};
         onWindow(w, [g](HostWindow& hw) { hw.requestGeometry(g); });
     }
 

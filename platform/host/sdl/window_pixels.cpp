@@ -18,8 +18,8 @@ void copyRows(const gfx::Surface& from, std::uint32_t* to, int toWidth, const SD
 } // namespace
 
 void WindowPixels::store(const gfx::Surface& surface, const std::vector<gfx::Rect>& areasFromTop) {
-    int w = surface.width();
-    int h = surface.height();
+    int w = surface.pixelWidth();
+    int h = surface.pixelHeight();
     SDL_Rect whole{0, 0, w, h};
     std::lock_guard<std::mutex> g(lock_);
     if (w != width_ || h != height_) {
@@ -32,8 +32,9 @@ void WindowPixels::store(const gfx::Surface& surface, const std::vector<gfx::Rec
         resized_ = true;
         return;
     }
-    for (const gfx::Rect& a : areasFromTop) {
+    for (const gfx::Rect& area : areasFromTop) {
         // In top-left rectangles yBottom holds the upper edge.
+        gfx::Rect a = surface.pixelArea(area);
         SDL_Rect r{a.xLeft, a.yBottom, a.width(), a.height()};
         SDL_Rect clipped;
         if (!SDL_IntersectRect(&r, &whole, &clipped))

@@ -36,6 +36,7 @@ host::Driver* WindowSystem::driver() {
                 desktop->cy = driver_->screenHeight();
                 largestCx = driver_->largestWindowWidth();
                 largestCy = driver_->largestWindowHeight();
+                scale = driver_->scale();
             }
             startRemoteControl();
         }

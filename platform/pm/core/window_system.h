@@ -133,6 +133,7 @@ public:
     std::shared_ptr<Window> desktop;
     // No top-level window is larger: what the screens can show.
     LONG largestCx = 16384;
+    double scale = 1.0; // the display's pixels per unit
     LONG largestCy = 16384;
     std::shared_ptr<Window> objectRoot;
     HWND focus = NULLHANDLE;
