@@ -23,12 +23,7 @@ bool isUtf8(std::string_view s) {
 char32_t decodeAt(std::string_view s) {
     auto lead = static_cast<unsigned char>(s[0]);
     std::size_t n = gfx::utf8CharLength(lead);
-    if (n > s.size())
-        return lead;
-    char32_t cp = n == 1 ? lead : lead & (0x7F >> n);
-    for (std::size_t i = 1; i < n; ++i)
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-    return cp;
+    return n > s.size() ? lead : gfx::utf8CodePoint(s, n);
 }
 
 } // namespace
