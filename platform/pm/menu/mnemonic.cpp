@@ -4,14 +4,6 @@
 
 namespace pm::menu {
 
-char32_t foldCase(char32_t c) {
-    if (c >= U'A' && c <= U'Z')
-        return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return c + 32;
-    return c;
-}
-
 std::optional<char32_t> mnemonicOf(std::string_view text) {
     for (size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] != '~')

@@ -1,5 +1,6 @@
 #include "dialogs/controls/control_text.h"
 
+#include "gfx/fold_case.h"
 #include "gfx/gfx.h"
 #include "gfx/mnemonic.h"
 #include "gfx/utf8.h"
@@ -28,12 +29,6 @@ char32_t decodeAt(std::string_view s) {
 
 } // namespace
 
-char32_t foldCase(char32_t c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return c + 0x20;
-    return c;
-}
-
 char32_t firstCodePoint(std::string_view utf8) {
     return utf8.empty() ? 0 : decodeAt(utf8);
 }
@@ -54,7 +49,7 @@ bool mnemonicMatches(std::string_view utf8, ULONG ch) {
     if (m.index < 0 || ch == 0)
         return false;
     char32_t marked = decodeAt(std::string_view(m.text).substr(static_cast<std::size_t>(m.index)));
-    return foldCase(marked) == foldCase(static_cast<char32_t>(ch));
+    return gfx::foldCase(marked) == gfx::foldCase(static_cast<char32_t>(ch));
 }
 
 } // namespace pm::dialogs
