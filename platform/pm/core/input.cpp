@@ -1,6 +1,7 @@
 // Input from the display: keys go to the thread of the focus window, mouse
 // events to the window under the pointer (or the one with the capture), and
 // changes the desktop made to a host window to the thread that owns it.
+#include "core/core_internal.h"
 #include "core/window_system.h"
 
 #include "gfx/utf8.h"
