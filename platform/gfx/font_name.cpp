@@ -1,5 +1,7 @@
 #include "gfx/font_name.h"
 
+#include "base/trim.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -14,14 +16,6 @@ std::string lower(std::string_view s) {
     std::transform(out.begin(), out.end(), out.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
 }
 
 // Explicit rather than left to fontconfig's aliases, which differ between
@@ -58,24 +52,24 @@ bool takeStyleWord(std::string_view& face, bool& bold, bool& italic) {
         italic = true;
     else if (word != "regular" && word != "normal")
         return false;
-    face = trim(face.substr(0, space));
+    face = base::trim(face.substr(0, space));
     return true;
 }
 
 } // namespace
 
 std::string familyForFace(std::string_view face) {
-    std::string key = lower(trim(face));
+    std::string key = lower(base::trim(face));
     for (const auto& [name, family] : kSubstitutes)
         if (key == name)
             return std::string(family);
-    return std::string(trim(face));
+    return std::string(base::trim(face));
 }
 
 FontRequest parseFontName(std::string_view name) {
     FontRequest request;
     request.points = kDefaultFontPoints;
-    std::string_view rest = trim(name);
+    std::string_view rest = base::trim(name);
     std::size_t digits = 0;
     while (digits < rest.size() && std::isdigit(static_cast<unsigned char>(rest[digits])))
         ++digits;
@@ -85,7 +79,7 @@ FontRequest parseFontName(std::string_view name) {
             points = points * 10 + (rest[i] - '0');
         if (points > 0)
             request.points = std::min(points, 999);
-        rest = trim(rest.substr(digits + 1));
+        rest = base::trim(rest.substr(digits + 1));
     }
     // A lone style word ("Bold") is a face name, not a style of nothing.
     while (takeStyleWord(rest, request.bold, request.italic)) {

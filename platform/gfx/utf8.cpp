@@ -20,6 +20,16 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+char32_t utf8CodePoint(std::string_view s, std::size_t length) {
+    auto lead = static_cast<unsigned char>(s[0]);
+    if (length == 1)
+        return lead;
+    char32_t cp = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+    return cp;
+}
+
 std::size_t validUtf8Length(std::string_view s) {
     if (s.empty())
         return 0;

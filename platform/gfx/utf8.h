@@ -26,4 +26,22 @@ inline std::size_t utf8CharLength(unsigned char c) {
     return 4;
 }
 
+// The length that lead byte c announces by its bit pattern (110xxxxx,
+// 1110xxxx, 11110xxx); 1 for every other byte, 0xF8..0xFF included.
+inline std::size_t utf8LeadLength(unsigned char c) {
+    if ((c >> 5) == 0x6)
+        return 2;
+    if ((c >> 4) == 0xE)
+        return 3;
+    if ((c >> 3) == 0x1E)
+        return 4;
+    return 1;
+}
+
+// The code point of the length-byte sequence at the start of s (length <=
+// s.size()): the payload of the lead byte, then six bits of each byte after
+// it. Nothing is checked, so callers decide first what a sequence is; a
+// single byte is its own value.
+char32_t utf8CodePoint(std::string_view s, std::size_t length);
+
 } // namespace gfx

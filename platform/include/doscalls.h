@@ -69,6 +69,16 @@ typedef struct _RESULTCODES {
 #define DC_SEM_SHARED 0x01
 
 APIRET DosCreatePipe(PHFILE phfRead, PHFILE phfWrite, ULONG cb);
+
+// DosPeekPipe: what the read end of a pipe holds, waiting up to ulTimeout
+// milliseconds for it to hold anything (SEM_IMMEDIATE_RETURN: only look,
+// SEM_INDEFINITE_WAIT: without limit). A wait, but not a look, ends when the
+// calling thread is killed. ERROR_INVALID_HANDLE for a handle not open.
+#define PIPE_EMPTY 0  // nothing yet (the time ran out)
+#define PIPE_DATA 1   // bytes to read, whether or not the writers are gone
+#define PIPE_CLOSED 2 // nothing left and every write end closed
+APIRET DosPeekPipe(HFILE hfRead, ULONG ulTimeout, PULONG pulState);
+
 APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg, PCSZ pEnv,
                   PRESULTCODES pRes, PCSZ pName);
 APIRET DosWaitChild(ULONG action, ULONG option, PRESULTCODES pres, PPID ppid, PID pid);

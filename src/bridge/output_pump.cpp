@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
-#include <poll.h>
 #include <string>
 
 #define CHUNK_SIZE 999
@@ -36,8 +35,8 @@ static bool fTakePosted = false; /* a WM_APPENDOUTPUT is on its way */
 
 /* Whether the pipe holds more to read right now; never waits. */
 static bool MoreWaiting(HFILE hpipe) {
-    struct pollfd pfd = {(int)hpipe, POLLIN, 0};
-    return poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN) != 0;
+    ULONG ulState;
+    return DosPeekPipe(hpipe, SEM_IMMEDIATE_RETURN, &ulState) == NO_ERROR && ulState == PIPE_DATA;
 }
 
 typedef struct _STREAMWATCH {

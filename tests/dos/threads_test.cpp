@@ -173,6 +173,14 @@ TEST(KillThread, EndsAThreadBlockedInAnEventSemaphoreWait) {
     EXPECT_EQ(DosCloseEventSem(hev), NO_ERROR) << "the killed waiter no longer counts";
 }
 
+TEST(KillThread, EndsAThreadWaitingForAPipeToHoldAnything) {
+    Pipe p;
+    expectKilledWhileBlocked([&] {
+        ULONG state;
+        DosPeekPipe(p.read, SEM_INDEFINITE_WAIT, &state);
+    });
+}
+
 TEST(KillThread, EndsAThreadInALongSleep) {
     expectKilledWhileBlocked([] { DosSleep(600000); });
 }

@@ -1,4 +1,5 @@
 // Mnemonics, item navigation and the lone-Alt detector.
+#include "gfx/fold_case.h"
 #include "menu/lone_alt.h"
 #include "menu/menu_items.h"
 #include "menu/mnemonic.h"
@@ -21,9 +22,9 @@ TEST(Mnemonic, MarkedCharacterOfItemTexts) {
         auto got = mnemonicOf(Item{{}, c.text}.label());
         EXPECT_EQ(got.value_or(0), c.want);
     }
-    EXPECT_EQ(foldCase(U'X'), U'x');
-    EXPECT_EQ(foldCase(0xC9), char32_t{0xE9});
-    EXPECT_EQ(foldCase(0xD7), char32_t{0xD7}); // the multiplication sign has no case
+    EXPECT_EQ(gfx::foldCase(U'X'), U'x');
+    EXPECT_EQ(gfx::foldCase(0xC9), char32_t{0xE9});
+    EXPECT_EQ(gfx::foldCase(0xD7), char32_t{0xD7}); // the multiplication sign has no case
 }
 
 TEST(MenuItems, NavigationSkipsWhatCannotBeSelected) {

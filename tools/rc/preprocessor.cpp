@@ -3,6 +3,8 @@
 #include "expression.h"
 #include "lexer.h"
 
+#include "base/trim.h"
+
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -15,16 +17,8 @@ constexpr int kMaxIncludeDepth = 16;
 // Names that the compiler knows already; classic scripts include them first.
 constexpr std::string_view kSystemHeaders[] = {"os2.h", "pmwin.h"};
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
-
 std::string_view word(std::string_view& s) {
-    s = trim(s);
+    s = base::trim(s);
     std::size_t n = 0;
     while (n < s.size() && (std::isalnum(static_cast<unsigned char>(s[n])) || s[n] == '_'))
         ++n;
@@ -51,7 +45,7 @@ void Preprocessor::directive(std::string_view text, const Location& where,
                              const std::filesystem::path& dir, bool inHeader) {
     std::string_view rest = text;
     std::string_view name = word(rest);
-    if (name.empty() && trim(rest).empty())
+    if (name.empty() && base::trim(rest).empty())
         return; // a lone '#'
     if (name == "define")
         define(rest, where, inHeader);
@@ -92,7 +86,7 @@ void Preprocessor::define(std::string_view rest, const Location& where, bool inH
 
 void Preprocessor::include(std::string_view rest, const Location& where,
                            const std::filesystem::path& dir) {
-    rest = trim(rest);
+    rest = base::trim(rest);
     char close = rest.starts_with('"') ? '"' : rest.starts_with('<') ? '>' : '\0';
     std::size_t end = close ? rest.find(close, 1) : std::string_view::npos;
     if (end == std::string_view::npos)
@@ -142,7 +136,7 @@ void Preprocessor::readHeader(const std::filesystem::path& path) {
             continue;
         }
         logical += line;
-        std::string_view text = trim(logical);
+        std::string_view text = base::trim(logical);
         if (text.starts_with('#'))
             directive(text.substr(1), {file, start}, path.parent_path(), true);
         logical.clear();

@@ -1,4 +1,6 @@
 // Registration of the entry field and multi-line edit control classes.
+#include "controls/edit_classes.h"
+
 #include "controls/control_window.h"
 #include "controls/entry_field.h"
 #include "controls/mle.h"

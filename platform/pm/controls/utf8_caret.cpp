@@ -66,10 +66,7 @@ CharAt charAt(std::string_view s, std::size_t pos) {
     std::size_t len = gfx::validUtf8Length(s.substr(pos));
     if (len == 0)
         return {gfx::cp850ToUnicode(c), 1};
-    char32_t cp = c & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k)
-        cp = (cp << 6) | (static_cast<unsigned char>(s[pos + k]) & 0x3F);
-    return {cp, len};
+    return {gfx::utf8CodePoint(s.substr(pos), len), len};
 }
 
 std::string utf8Of(char32_t cp) {

@@ -1,5 +1,6 @@
 // Accelerator tables, translated for the frame of the window a key is for
 // before the key is dispatched.
+#include "core/core_internal.h"
 #include "core/window_system.h"
 
 namespace pm {

@@ -1,7 +1,10 @@
 // Input from the display: keys go to the thread of the focus window, mouse
 // events to the window under the pointer (or the one with the capture), and
 // changes the desktop made to a host window to the thread that owns it.
+#include "core/core_internal.h"
 #include "core/window_system.h"
+
+#include "gfx/utf8.h"
 
 #include <chrono>
 
@@ -160,21 +163,14 @@ public:
         Window* target = keyTarget(ws);
         if (!target)
             return;
-        size_t i = 0;
-        while (i < utf8.size()) {
-            char32_t cp;
-            auto c = static_cast<unsigned char>(utf8[i]);
-            int len = c < 0x80         ? 1
-                      : (c >> 5) == 6  ? 2
-                      : (c >> 4) == 14 ? 3
-                      : (c >> 3) == 30 ? 4
-                                       : 1;
-            if (i + static_cast<size_t>(len) > utf8.size())
+        // A sequence cut short by the end of the text is dropped.
+        std::string_view rest(utf8);
+        while (!rest.empty()) {
+            std::size_t len = gfx::utf8LeadLength(static_cast<unsigned char>(rest[0]));
+            if (len > rest.size())
                 break;
-            cp = len == 1 ? c : c & (0x7F >> len);
-            for (int k = 1; k < len; ++k)
-                cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-            i += static_cast<size_t>(len);
+            char32_t cp = gfx::utf8CodePoint(rest, len);
+            rest.remove_prefix(len);
             postInput(*target, WM_CHAR, MPFROMSH2CH(KC_CHAR, 1, 0), MPFROMLONG(cp), kRouteToFocus);
         }
     }

@@ -4,6 +4,7 @@
 // until the thread serves it: in WinGetMsg/WinPeekMsg, in a modal loop, or
 // while it waits for a send of its own. The sender waits on its own queue, so
 // two threads sending to each other serve one another instead of deadlocking.
+#include "core/core_internal.h"
 #include "core/window_system.h"
 
 #include "base/thread_control.h"
@@ -11,12 +12,6 @@
 #include <algorithm>
 
 namespace pm {
-
-bool nextPaintMessage(ThreadState& self, QMSG& q); // paint.cpp
-void flushPresents(ThreadState& self);             // paint.cpp
-bool nextTimerMessage(ThreadState& self, QMSG& q, bool remove,
-                      std::chrono::steady_clock::time_point* nextDue); // timers.cpp
-bool translateAccelerators(HAB hab, QMSG& q);                          // accel.cpp
 
 namespace {
 

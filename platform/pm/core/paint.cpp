@@ -2,6 +2,7 @@
 // top-level window, parents before children and lower siblings before upper
 // ones, so each area ends up showing the window in front. What was painted is
 // handed to the display once the thread has nothing left to paint.
+#include "core/core_internal.h"
 #include "core/window_system.h"
 
 #include <algorithm>

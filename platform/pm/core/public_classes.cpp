@@ -1,5 +1,6 @@
 // The predefined window classes (frame, controls, menus, dialogs), registered
 // once per process before the first window is created.
+#include "controls/edit_classes.h"
 #include "core/window_system.h"
 #include "dialogs/register_classes.h"
 #include "frame/frame.h"
@@ -7,12 +8,8 @@
 
 namespace pm {
 
-// Each part of the window system that provides a public class adds its
-// registration function here.
-namespace controls {
-void registerEditControls();
-}
-
+// Each part of the window system that provides a public class registers it
+// here.
 void registerPublicClasses() {
     static std::once_flag once;
     std::call_once(once, [] {

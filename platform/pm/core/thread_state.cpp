@@ -1,5 +1,6 @@
 // Per-thread state: anchor block, message queue, and the clean-up when a
 // thread with windows ends (normally or killed).
+#include "core/core_internal.h"
 #include "core/window_system.h"
 
 #include <atomic>
@@ -7,8 +8,6 @@
 #include <unistd.h>
 
 namespace pm {
-
-void destroyThreadWindows(ThreadState& t); // windows.cpp
 
 namespace {
 

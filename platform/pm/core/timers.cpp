@@ -1,4 +1,5 @@
 // Timers: WM_TIMER is generated when a timer is due and nothing else waits.
+#include "core/core_internal.h"
 #include "core/window_system.h"
 
 namespace pm {

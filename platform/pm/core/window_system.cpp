@@ -1,9 +1,7 @@
 #include "core/window_system.h"
+#include "core/core_internal.h"
 
 namespace pm {
-
-std::unique_ptr<host::EventSink> makeEventSink(); // input.cpp
-void startRemoteControl();                        // remote_control.cpp
 
 bool Window::isTopLevel() const {
     return parent != nullptr && parent->hwnd == HWND_DESKTOP;

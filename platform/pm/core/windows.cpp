@@ -1,4 +1,5 @@
 // Window classes, creation and destruction, relations and window words.
+#include "core/core_internal.h"
 #include "core/window_system.h"
 
 #include "base/fault_injection.h"

@@ -1,5 +1,6 @@
 #include "menu/menu_items.h"
 
+#include "gfx/fold_case.h"
 #include "menu/mnemonic.h"
 
 namespace pm::menu {
@@ -53,10 +54,10 @@ int MenuItems::nextSelectable(int from, int step) const {
 }
 
 int MenuItems::mnemonicIndex(char32_t ch) const {
-    char32_t want = foldCase(ch);
+    char32_t want = gfx::foldCase(ch);
     for (int i = 0; i < count(); ++i) {
         auto m = mnemonicOf(items_[static_cast<size_t>(i)].label());
-        if (m && foldCase(*m) == want)
+        if (m && gfx::foldCase(*m) == want)
             return i;
     }
     return -1;

@@ -1,28 +1,17 @@
 #include "menu/mnemonic.h"
 
 #include "gfx/gfx.h"
+#include "gfx/mnemonic.h"
 
 namespace pm::menu {
 
-char32_t foldCase(char32_t c) {
-    if (c >= U'A' && c <= U'Z')
-        return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return c + 32;
-    return c;
-}
-
 std::optional<char32_t> mnemonicOf(std::string_view text) {
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '~')
-            continue;
-        if (text[i + 1] == '~') {
-            ++i;
-            continue;
-        }
-        return gfx::cp850ToUnicode(static_cast<unsigned char>(text[i + 1]));
-    }
-    return std::nullopt;
+    gfx::MnemonicText parsed = gfx::stripMnemonic(text);
+    if (parsed.index < 0)
+        return std::nullopt;
+    // Item texts are code page 850: the mark is on one byte.
+    return gfx::cp850ToUnicode(
+        static_cast<unsigned char>(parsed.text[static_cast<std::size_t>(parsed.index)]));
 }
 
 } // namespace pm::menu

@@ -1,5 +1,6 @@
 #include "dialogs/controls/control_text.h"
 
+#include "gfx/fold_case.h"
 #include "gfx/gfx.h"
 #include "gfx/mnemonic.h"
 #include "gfx/utf8.h"
@@ -23,21 +24,10 @@ bool isUtf8(std::string_view s) {
 char32_t decodeAt(std::string_view s) {
     auto lead = static_cast<unsigned char>(s[0]);
     std::size_t n = gfx::utf8CharLength(lead);
-    if (n > s.size())
-        return lead;
-    char32_t cp = n == 1 ? lead : lead & (0x7F >> n);
-    for (std::size_t i = 1; i < n; ++i)
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-    return cp;
+    return n > s.size() ? lead : gfx::utf8CodePoint(s, n);
 }
 
 } // namespace
-
-char32_t foldCase(char32_t c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return c + 0x20;
-    return c;
-}
 
 char32_t firstCodePoint(std::string_view utf8) {
     return utf8.empty() ? 0 : decodeAt(utf8);
@@ -59,7 +49,7 @@ bool mnemonicMatches(std::string_view utf8, ULONG ch) {
     if (m.index < 0 || ch == 0)
         return false;
     char32_t marked = decodeAt(std::string_view(m.text).substr(static_cast<std::size_t>(m.index)));
-    return foldCase(marked) == foldCase(static_cast<char32_t>(ch));
+    return gfx::foldCase(marked) == gfx::foldCase(static_cast<char32_t>(ch));
 }
 
 } // namespace pm::dialogs

@@ -15,8 +15,7 @@ std::string windowText(HWND hwnd);
 // (the code page of the program's resources and strings).
 std::string displayText(std::string_view bytes);
 
-// Case folding for ASCII and Latin-1 letters, whatever the C locale is.
-char32_t foldCase(char32_t c);
+// The first character of utf8 (0 when it is empty).
 char32_t firstCodePoint(std::string_view utf8);
 
 // Whether the "~"-marked letter of text is ch, ignoring case.

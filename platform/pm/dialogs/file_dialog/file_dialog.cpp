@@ -13,9 +13,6 @@
 
 namespace pm::dialogs {
 
-MRESULT EXPENTRY fileDialogProc(HWND hwnd, ULONG msg, MPARAM mp1,
-                                MPARAM mp2); // file_dialog_proc.cpp
-
 namespace {
 
 std::string okLabelOf(const FILEDLG& f) {

@@ -40,4 +40,8 @@ private:
     std::string mask_ = "*";
 };
 
+// The dialog window's procedure (file_dialog_proc.cpp); WM_INITDLG brings
+// the FileDialog, which the window keeps in QWL_USER.
+MRESULT EXPENTRY fileDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
 } // namespace pm::dialogs

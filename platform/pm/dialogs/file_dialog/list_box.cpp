@@ -3,6 +3,7 @@
 #include "core/window_system.h"
 #include "dialogs/controls/control_text.h"
 #include "dialogs/file_dialog/list_box_state.h"
+#include "gfx/fold_case.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ int itemStartingWith(const ListBoxState& st, ULONG ch) {
     for (int step = 1; step <= n; ++step) {
         int i = (st.selection() + step) % n;
         const std::string& item = st.items()[static_cast<std::size_t>(i)];
-        if (foldCase(firstCodePoint(item)) == foldCase(static_cast<char32_t>(ch)))
+        if (gfx::foldCase(firstCodePoint(item)) == gfx::foldCase(static_cast<char32_t>(ch)))
             return i;
     }
     return -1;
