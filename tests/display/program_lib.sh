@@ -61,8 +61,9 @@ start_quorvex() {
     ln -s "$QV_LAUNCHER" "$QV_DIR/tclsh.exe"
     SOCK="$QV_DIR/control.sock"
     # The console keeps its history in the scratch folder, not the user's.
+    # QV_WITHOUT_X: the program gets no X display (a Wayland test).
     (cd "$QV_DIR" && PM_DRIVER=sdl PM_CONTROL_SOCKET="$SOCK" XDG_STATE_HOME="$QV_DIR/state" \
-        exec ./quorvex "$@") \
+        exec ${QV_WITHOUT_X:+env -u DISPLAY} ./quorvex "$@") \
         </dev/null >"$ARTIFACTS/quorvex.out" 2>"$ARTIFACTS/quorvex.err" &
     QV_PID=$!
     retry_until 60 "the program's frame never appeared" frame_shown

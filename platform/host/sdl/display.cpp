@@ -1,6 +1,7 @@
 #include "host/sdl/display.h"
 
 #include "host/sdl/driver_log.h"
+#include "host/sdl/driver_thread.h"
 
 #include <algorithm>
 
@@ -67,8 +68,11 @@ void Display::reportGeometry(HostWindow& w) {
 
 void Display::drawFrames() {
     for (auto& [id, w] : windows_)
-        if (w->wantsFrame())
+        if (w->wantsFrame()) {
             w->renderFrame();
+            // Whatever drawing loads is loaded now.
+            stopDriversBeforeLibrariesAtExit();
+        }
 }
 
 int Display::waitTime(Clock::time_point now) const {

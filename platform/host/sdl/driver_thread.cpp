@@ -37,6 +37,15 @@ void stopAllAtExit() {
     l.threads.clear();
 }
 
+} // namespace
+
+void stopDriversBeforeLibrariesAtExit() {
+    static std::once_flag once;
+    std::call_once(once, [] { std::atexit(stopAllAtExit); });
+}
+
+namespace {
+
 void enlist(DriverThread* t) {
     static std::once_flag once;
     std::call_once(once, [] { std::atexit(stopAllAtExit); });

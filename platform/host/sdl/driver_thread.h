@@ -16,6 +16,12 @@
 
 namespace host::sdl {
 
+// Exit handlers run newest first. Libraries a window loads (Mesa, behind
+// SDL's Wayland windows, with threads of its own) register theirs after the
+// driver's first one, and would tear down under a driver still drawing:
+// called once a window has been drawn, this has the drivers stop first.
+void stopDriversBeforeLibrariesAtExit();
+
 class DriverThread {
 public:
     // Starts the thread and waits until SDL has opened the display or failed.

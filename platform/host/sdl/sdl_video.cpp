@@ -33,9 +33,13 @@ SdlVideo::SdlVideo() {
     // The software renderer then draws straight into the window, not through
     // an OpenGL texture SDL would otherwise set up behind it.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    // Only X11 without a Wayland desktop (SDL would try Wayland too, and complain).
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY"))
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // A Wayland desktop gets a Wayland client, not one of X11 through its
+    // compatibility server; elsewhere only X11 (SDL would try Wayland too,
+    // and complain).
+    if (!std::getenv("SDL_VIDEODRIVER")) {
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
+    }
     initialised_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     ok_ = initialised_ && showsWindows(SDL_GetCurrentVideoDriver());
 }
