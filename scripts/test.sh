@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the plain build with
-# all tests (display tests included), then ASan+UBSan over all but the display
-# tests, then TSan over the threading tests.
+# Installs what is missing, checks the sources' layout, builds, and runs every
+# test: the plain build with all tests (display tests included), then
+# ASan+UBSan over all but the display tests, then TSan over the threading
+# tests.
 #   scripts/test.sh [--quick]   (--quick: the plain build only)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,6 +10,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 
 jobs=$(nproc)
 status=0
+
+"$top/scripts/check-format.sh" || status=1
 
 "$top/scripts/build.sh" "$top/build"
 (cd "$top/build" && ctest --output-on-failure -j "$jobs" --timeout 300) || status=1
