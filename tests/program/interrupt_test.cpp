@@ -37,11 +37,14 @@ void interruptWith(Program& p, const std::string& key, const std::string& comman
                          << p.paneText();
 }
 
-// Submits a line and waits for the lines it should print.
+// Submits a line and waits for the lines it should print, after what the
+// pane held before (the same line may have been answered earlier).
 void expectAnswer(Program& p, const std::string& line, const std::string& answer) {
+    size_t from = paneLines(p).size();
     p.submit(line);
     std::string wanted = line + "\n" + answer + "\n";
-    EXPECT_TRUE(p.waitUntil([&] { return paneLines(p).find(wanted) != std::string::npos; }, 20000))
+    EXPECT_TRUE(
+        p.waitUntil([&] { return paneLines(p).find(wanted, from) != std::string::npos; }, 20000))
         << "no '" << answer << "' for '" << line << "'; the pane:\n"
         << p.paneText();
 }

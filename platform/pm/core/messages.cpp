@@ -237,7 +237,7 @@ MRESULT callProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 bool serveInbox(ThreadState& self) {
     std::shared_ptr<SentMessage> rec;
-    std::function<void()> task;
+    Task task;
     {
         std::lock_guard<std::mutex> g(self.m);
         if (!self.inbox.empty()) {
@@ -250,8 +250,13 @@ bool serveInbox(ThreadState& self) {
             return false;
         }
     }
-    if (task) {
-        task();
+    if (task.fn) {
+        // Also when the thread is ended inside the work.
+        struct Finished {
+            const std::shared_ptr<TaskRecord>& record;
+            ~Finished() { finishTask(record); }
+        } finished{task.record};
+        task.fn();
         return true;
     }
     self.sendDepth++;
@@ -277,14 +282,29 @@ bool serveInbox(ThreadState& self) {
     return true;
 }
 
-void postTask(const std::shared_ptr<ThreadState>& thread, std::function<void()> fn) {
+void finishTask(const std::shared_ptr<TaskRecord>& record) {
+    if (!record)
+        return;
+    {
+        std::lock_guard<std::mutex> g(record->waiter->m);
+        record->done = true;
+    }
+    record->waiter->cv.notify_all();
+}
+
+void postTask(const std::shared_ptr<ThreadState>& thread, std::function<void()> fn,
+              std::shared_ptr<TaskRecord> record) {
     {
         std::lock_guard<std::mutex> g(thread->m);
-        if (!thread->alive)
-            return;
-        thread->tasks.push_back(std::move(fn));
+        if (thread->alive) {
+            thread->tasks.push_back(Task{std::move(fn), std::move(record)});
+            record = nullptr;
+        }
     }
-    thread->cv.notify_all();
+    if (record)
+        finishTask(record);
+    else
+        thread->cv.notify_all();
 }
 
 void runOnWindowThread(HWND hwnd, std::function<void()> fn) {
@@ -302,31 +322,18 @@ void runOnWindowThread(HWND hwnd, std::function<void()> fn) {
         fn();
         return;
     }
-    auto done = std::make_shared<bool>(false);
-    auto sender = currentThreadShared();
-    postTask(target, [fn = std::move(fn), done, sender] {
-        fn();
-        {
-            std::lock_guard<std::mutex> g(sender->m);
-            *done = true;
-        }
-        sender->cv.notify_all();
-    });
+    auto record = std::make_shared<TaskRecord>(TaskRecord{false, currentThreadShared()});
+    postTask(target, std::move(fn), record);
+    // Messages sent to this thread meanwhile are answered, so that the two
+    // threads never wait on each other.
     for (;;) {
         std::unique_lock<std::mutex> lk(self.m);
-        base::waitKillableUntil(
-            lk, self.cv, std::chrono::steady_clock::now() + std::chrono::milliseconds(200),
-            [&] { return *done || !self.inbox.empty() || !self.tasks.empty(); });
-        if (*done)
+        base::waitKillable(lk, self.cv, [&] {
+            return record->done || !self.inbox.empty() || !self.tasks.empty();
+        });
+        if (record->done)
             return;
-        bool targetAlive;
-        {
-            std::lock_guard<std::mutex> g(target->m);
-            targetAlive = target->alive;
-        }
         lk.unlock();
-        if (!targetAlive)
-            return;
         serveInbox(self);
     }
 }

@@ -15,13 +15,16 @@ std::atomic<ULONG> nextAnchor{1};
 
 void failPendingSends(ThreadState& t) {
     std::deque<std::shared_ptr<SentMessage>> pending;
+    std::deque<Task> tasks;
     {
         std::lock_guard<std::mutex> g(t.m);
         t.alive = false;
         pending.swap(t.inbox);
-        t.tasks.clear();
+        tasks.swap(t.tasks);
         t.posted.clear();
     }
+    for (auto& task : tasks)
+        finishTask(task.record);
     for (auto& rec : pending) {
         {
             std::lock_guard<std::mutex> g(rec->sender->m);

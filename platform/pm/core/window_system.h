@@ -88,6 +88,19 @@ struct SentMessage {
     std::shared_ptr<ThreadState> sender;
 };
 
+// Work queued for a thread. A caller waiting for it holds the record, which
+// is marked done once the work has run, or when the thread ends before
+// running it: nobody waits on a queue that is gone.
+struct TaskRecord {
+    bool done = false; // guarded by waiter->m
+    std::shared_ptr<ThreadState> waiter;
+};
+struct Task {
+    std::function<void()> fn;
+    std::shared_ptr<TaskRecord> record; // null when nobody waits
+};
+void finishTask(const std::shared_ptr<TaskRecord>& record);
+
 struct Timer {
     HWND hwnd;
     ULONG id;
@@ -103,7 +116,7 @@ struct ThreadState {
     std::condition_variable cv;
     std::deque<QMSG> posted;
     std::deque<std::shared_ptr<SentMessage>> inbox;
-    std::deque<std::function<void()>> tasks; // work to run on this thread
+    std::deque<Task> tasks; // work to run on this thread
     bool paintPending = false;
     bool alive = true; // false once the queue is destroyed
 
@@ -173,7 +186,8 @@ MRESULT callProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // waiting for it; the thread runs it from its message retrieval or modal loop.
 void runOnWindowThread(HWND hwnd, std::function<void()> fn);
 // Queues fn for the thread without waiting.
-void postTask(const std::shared_ptr<ThreadState>& thread, std::function<void()> fn);
+void postTask(const std::shared_ptr<ThreadState>& thread, std::function<void()> fn,
+              std::shared_ptr<TaskRecord> record = nullptr);
 
 // Processes one round of pending sent messages and tasks of the calling
 // thread; true if anything was done.
