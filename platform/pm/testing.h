@@ -37,8 +37,9 @@ void pump();
 // Pumps until pred() holds or the timeout (ms) passes; returns pred().
 bool pumpUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
 
-// How many messages sent from other threads wait for hwnd's thread to serve
-// them: lets a test act only once a send is really pending.
+// How many messages sent, and pieces of work handed, from other threads wait
+// for hwnd's thread to serve them: lets a test act only once one is really
+// pending.
 size_t pendingSends(HWND hwnd);
 
 bool snapshot(HWND topLevel, const std::string& pngPath);

@@ -3,6 +3,7 @@
 #include "pm_fixture.h"
 
 #include "base/thread_control.h"
+#include "core/window_system.h"
 #include "testing.h"
 
 #include <atomic>
@@ -164,6 +165,27 @@ TEST_F(MessageTest, PendingSendFailsWhenTheReceiverDestroysItsQueue) {
     EXPECT_TRUE(waitForPendingSend(peer.hwnd));
     release = true;
     sender.join();
+}
+
+TEST_F(MessageTest, WorkForAThreadThatEndsFirstIsGivenUp) {
+    std::atomic<bool> release{false};
+    Peer peer([&](HAB) {
+        while (!release)
+            std::this_thread::yield();
+    });
+    std::atomic<bool> ran{false}, returned{false};
+    std::thread caller([&] {
+        HAB hab = WinInitialize(0);
+        HMQ hmq = WinCreateMsgQueue(hab, 0);
+        pm::runOnWindowThread(peer.hwnd, [&] { ran = true; });
+        returned = true;
+        WinDestroyMsgQueue(hmq);
+    });
+    EXPECT_TRUE(waitForPendingSend(peer.hwnd));
+    release = true;
+    caller.join();
+    EXPECT_TRUE(returned);
+    EXPECT_FALSE(ran);
 }
 
 TEST_F(MessageTest, KilledSenderLeavesNothingDangling) {

@@ -203,7 +203,7 @@ size_t pendingSends(HWND hwnd) {
         owner = w->thread;
     }
     std::lock_guard<std::mutex> g(owner->m);
-    return owner->inbox.size();
+    return owner->inbox.size() + owner->tasks.size();
 }
 
 } // namespace pm::testing
