@@ -13,17 +13,17 @@ status=0
 
 "$top/scripts/check-format.sh" || status=1
 
-"$top/scripts/build.sh" "$top/build"
+"$top/scripts/build.sh" --preset plain
 (cd "$top/build" && ctest --output-on-failure -j "$jobs" --timeout 300) || status=1
 
 if [ "${1:-}" != "--quick" ]; then
-  "$top/scripts/build.sh" "$top/build-asan" -DSANITIZE=address -DQV_BUILD_BENCH=OFF
+  "$top/scripts/build.sh" --preset asan
   (cd "$top/build-asan" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" \
       --timeout 600 -LE display) || status=1
 
   # Only the threading tests run under TSan: build just those.
   QV_BUILD_TARGET=qv_threads_tests \
-    "$top/scripts/build.sh" "$top/build-tsan" -DSANITIZE=thread -DQV_BUILD_BENCH=OFF
+    "$top/scripts/build.sh" --preset tsan
   (cd "$top/build-tsan" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
       ctest --output-on-failure -j "$jobs" --timeout 600 -L threads) || status=1
 fi
