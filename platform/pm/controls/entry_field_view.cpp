@@ -2,6 +2,7 @@
 // text scrolled so that the caret stays in view.
 #include "controls/entry_field.h"
 
+#include "core/paint_scope.h"
 #include "core/window_system.h"
 
 #include <algorithm>
@@ -70,13 +71,10 @@ void EntryField::repaint() {
 }
 
 void EntryField::paint() {
-    RECTL rcl;
-    HPS hps = WinBeginPaint(hwnd_, NULLHANDLE, &rcl);
-    gfx::Painter* p = painterFor(hps);
-    if (!p) {
-        WinEndPaint(hps);
+    PaintScope paint(hwnd_);
+    gfx::Painter* p = paint.painter();
+    if (!p)
         return;
-    }
     gfx::Rect all = clientRect(hwnd_);
     gfx::Rgb bg = windowColor(hwnd_, PP_BACKGROUNDCOLOR, gfx::colors::windowBackground);
     gfx::Rgb fg = WinIsWindowEnabled(hwnd_)
@@ -106,7 +104,6 @@ void EntryField::paint() {
         p->fillRect(gfx::Rect{cx - 1, lineBottom, cx - 1 + kCaretWidth, lineTop}, fg);
         p->popClip();
     }
-    WinEndPaint(hps);
 }
 
 } // namespace pm::controls

@@ -2,6 +2,7 @@
 // tests and painting. Only the lines inside the area being painted are laid
 // out, and of a very long line only the part in view.
 #include "controls/mle.h"
+#include "core/paint_scope.h"
 #include "core/window_system.h"
 
 #include <algorithm>
@@ -172,14 +173,11 @@ void Mle::invalidateLines(std::size_t first, std::size_t last) {
 }
 
 void Mle::paint() {
-    RECTL rcl;
-    HPS hps = WinBeginPaint(hwnd_, NULLHANDLE, &rcl);
-    gfx::Painter* p = painterFor(hps);
-    if (!p) {
-        WinEndPaint(hps);
+    PaintScope paint(hwnd_);
+    gfx::Painter* p = paint.painter();
+    if (!p)
         return;
-    }
-    const gfx::Rect clip = toRect(rcl);
+    const gfx::Rect clip = paint.update();
     const gfx::Rect text = clip.intersect(textRect_);
     if (!text.empty()) {
         p->fillRect(text, windowColor(hwnd_, PP_BACKGROUNDCOLOR, gfx::colors::windowBackground));
@@ -208,7 +206,6 @@ void Mle::paint() {
         p->fillRect(gfx::Rect{vbar_.rect().xLeft, hbar_.rect().yBottom, vbar_.rect().xRight,
                               hbar_.rect().yTop},
                     gfx::colors::buttonFace);
-    WinEndPaint(hps);
 }
 
 void Mle::paintLine(gfx::Painter& p, std::size_t line, std::size_t cursorLine) {

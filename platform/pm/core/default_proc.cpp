@@ -1,5 +1,6 @@
 // Default message handling, and window text (kept by the default handling
 // of the window-parameter messages, which controls may take over).
+#include "core/paint_scope.h"
 #include "core/window_system.h"
 
 #include <algorithm>
@@ -58,12 +59,10 @@ MRESULT setParams(HWND hwnd, const WNDPARAMS* wp) {
 }
 
 void paintBackground(HWND hwnd) {
-    RECTL r;
-    HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &r);
-    if (gfx::Painter* p = painterFor(hps))
-        p->fillRect(gfx::Rect{r.xLeft, r.yBottom, r.xRight, r.yTop},
+    PaintScope paint(hwnd);
+    if (gfx::Painter* p = paint.painter())
+        p->fillRect(paint.update(),
                     windowColor(hwnd, PP_BACKGROUNDCOLOR, gfx::colors::windowBackground));
-    WinEndPaint(hps);
 }
 
 void windowPosChanged(HWND hwnd, const SWP* swp) {

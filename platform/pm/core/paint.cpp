@@ -3,6 +3,7 @@
 // ones, so each area ends up showing the window in front. What was painted is
 // handed to the display once the thread has nothing left to paint.
 #include "core/core_internal.h"
+#include "core/paint_scope.h"
 #include "core/window_system.h"
 
 #include <algorithm>
@@ -293,3 +294,27 @@ BOOL WinEndPaint(HPS hps) {
     }
     return TRUE;
 }
+
+namespace pm {
+
+PaintScope::PaintScope(HWND hwnd) : hwnd_(hwnd) {
+    RECTL r{};
+    hps_ = WinBeginPaint(hwnd, NULLHANDLE, &r);
+    update_ = {r.xLeft, r.yBottom, r.xRight, r.yTop};
+}
+
+PaintScope::~PaintScope() {
+    WinEndPaint(hps_);
+}
+
+gfx::Painter* PaintScope::painter() const {
+    return painterFor(hps_);
+}
+
+gfx::Rect PaintScope::window() const {
+    RECTL r{};
+    WinQueryWindowRect(hwnd_, &r);
+    return {r.xLeft, r.yBottom, r.xRight, r.yTop};
+}
+
+} // namespace pm

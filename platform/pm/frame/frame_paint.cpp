@@ -3,6 +3,7 @@
 // undecorated dialog, or a frame inside another window).
 #include "frame/frame_parts.h"
 
+#include "core/paint_scope.h"
 #include "core/window_system.h"
 
 namespace pm::frame {
@@ -26,10 +27,9 @@ void paintFrame(HWND frame) {
     int border = ownBorderWidth(frame);
     RECTL all{};
     WinQueryWindowRect(frame, &all);
-    RECTL update;
-    HPS hps = WinBeginPaint(frame, NULLHANDLE, &update);
-    if (gfx::Painter* p = painterFor(hps)) {
-        p->fillRect(gfx::Rect{update.xLeft, update.yBottom, update.xRight, update.yTop},
+    PaintScope paint(frame);
+    if (gfx::Painter* p = paint.painter()) {
+        p->fillRect(paint.update(),
                     windowColor(frame, PP_BACKGROUNDCOLOR, gfx::colors::dialogBackground));
         gfx::Rect r{all.xLeft, all.yBottom, all.xRight, all.yTop};
         if (border == 1)
@@ -37,7 +37,6 @@ void paintFrame(HWND frame) {
         else if (border > 1)
             p->bevel(r, true, border);
     }
-    WinEndPaint(hps);
 }
 
 } // namespace pm::frame

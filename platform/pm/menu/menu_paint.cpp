@@ -2,6 +2,7 @@
 #include "menu/menu_geometry.h"
 #include "menu/menu_window.h"
 
+#include "core/paint_scope.h"
 #include "core/window_system.h"
 
 namespace pm::menu {
@@ -90,16 +91,14 @@ void paintMenu(MenuWindow& menu) {
     gfx::Font font = menu.font();
     RECTL all{};
     WinQueryWindowRect(menu.hwnd(), &all);
-    RECTL update;
-    HPS hps = WinBeginPaint(menu.hwnd(), NULLHANDLE, &update);
-    if (gfx::Painter* p = painterFor(hps)) {
+    PaintScope paint(menu.hwnd());
+    if (gfx::Painter* p = paint.painter()) {
         gfx::Rect r{all.xLeft, all.yBottom, all.xRight, all.yTop};
         if (menu.isBar())
             paintBar(menu, *p, r, font);
         else
             paintPulldown(menu, *p, r, font);
     }
-    WinEndPaint(hps);
 }
 
 } // namespace pm::menu

@@ -1,5 +1,6 @@
 #include "dialogs/controls/button_control.h"
 
+#include "core/paint_scope.h"
 #include "core/window_system.h"
 #include "dialogs/controls/button_paint.h"
 #include "dialogs/controls/button_state.h"
@@ -172,13 +173,9 @@ MRESULT EXPENTRY buttonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         delete st;
         return nullptr;
     case WM_PAINT: {
-        RECTL rcl;
-        HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &rcl);
-        if (gfx::Painter* p = painterFor(hps)) {
-            WinQueryWindowRect(hwnd, &rcl);
-            paintButton(hwnd, *st, *p, gfx::Rect{rcl.xLeft, rcl.yBottom, rcl.xRight, rcl.yTop});
-        }
-        WinEndPaint(hps);
+        PaintScope paint(hwnd);
+        if (gfx::Painter* p = paint.painter())
+            paintButton(hwnd, *st, *p, paint.window());
         return nullptr;
     }
     case WM_BUTTON1DOWN:

@@ -1,5 +1,6 @@
 #include "dialogs/controls/static_control.h"
 
+#include "core/paint_scope.h"
 #include "core/window_system.h"
 #include "dialogs/controls/control_text.h"
 #include "dialogs/controls/static_icon.h"
@@ -20,13 +21,9 @@ MRESULT EXPENTRY staticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             fitIconControl(hwnd);
         return nullptr;
     case WM_PAINT: {
-        RECTL rcl;
-        HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &rcl);
-        if (gfx::Painter* p = painterFor(hps)) {
-            WinQueryWindowRect(hwnd, &rcl);
-            paintStatic(hwnd, *p, gfx::Rect{rcl.xLeft, rcl.yBottom, rcl.xRight, rcl.yTop});
-        }
-        WinEndPaint(hps);
+        PaintScope paint(hwnd);
+        if (gfx::Painter* p = paint.painter())
+            paintStatic(hwnd, *p, paint.window());
         return nullptr;
     }
     case WM_QUERYDLGCODE:

@@ -1,5 +1,6 @@
 #include "dialogs/file_dialog/list_box.h"
 
+#include "core/paint_scope.h"
 #include "core/window_system.h"
 #include "dialogs/controls/control_text.h"
 #include "dialogs/file_dialog/list_box_state.h"
@@ -85,10 +86,9 @@ MRESULT EXPENTRY listProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         delete st;
         return nullptr;
     case WM_PAINT: {
-        HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
-        if (gfx::Painter* p = painterFor(hps))
+        PaintScope paint(hwnd);
+        if (gfx::Painter* p = paint.painter())
             st->paint(*p);
-        WinEndPaint(hps);
         return nullptr;
     }
     case WM_BUTTON1DOWN:

@@ -1,4 +1,5 @@
 // The default dialog procedure.
+#include "core/paint_scope.h"
 #include "core/window_system.h"
 #include "dialogs/manager/dialog_keys.h"
 
@@ -8,11 +9,9 @@ namespace {
 
 // Dialog grey; a dialog border is a thick raised edge inside the window.
 void paintDialog(HWND dlg) {
-    RECTL rcl;
-    HPS hps = WinBeginPaint(dlg, NULLHANDLE, &rcl);
-    if (gfx::Painter* p = painterFor(hps)) {
-        WinQueryWindowRect(dlg, &rcl);
-        gfx::Rect r{rcl.xLeft, rcl.yBottom, rcl.xRight, rcl.yTop};
+    PaintScope paint(dlg);
+    if (gfx::Painter* p = paint.painter()) {
+        gfx::Rect r = paint.window();
         p->fillRect(r, windowColor(dlg, PP_BACKGROUNDCOLOR, gfx::colors::dialogBackground));
         if (WinQueryWindowULong(dlg, QWL_STYLE) & FS_DLGBORDER) {
             p->frameRect(r, gfx::colors::buttonShadow);
@@ -20,7 +19,6 @@ void paintDialog(HWND dlg) {
                      WinQuerySysValue(HWND_DESKTOP, SV_CXDLGFRAME));
         }
     }
-    WinEndPaint(hps);
 }
 
 } // namespace
