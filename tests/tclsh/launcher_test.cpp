@@ -209,6 +209,9 @@ const RcCase kRcCases[] = {
     {"ErrorIsReportedAndTheConsoleStarts", "set a 1\nerror broken\n", "set a\r\nset errorInfo\r\n",
      "% 1\n% broken\n    while executing\n\"error broken\"\n    (file \"@RC@\" line 2)\n% ",
      "broken\n"},
+    // Nothing the console itself caught on its way shows in errorInfo.
+    {"LeavesNoErrorOfItsOwn", "set a 1\n", "set errorInfo\r\n", "% % ",
+     "can't read \"errorInfo\": no such variable\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Console, RcFileTest, testing::ValuesIn(kRcCases),
