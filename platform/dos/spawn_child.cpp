@@ -74,10 +74,18 @@ void forkAndExec(Request& r) {
         return;
     }
     const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
+    // Not fork: copying the page tables of a large process, and the faults on
+    // every page it writes afterwards, cost more than the child's whole start.
+    // The child shares our memory until it execs, so no handler of ours may
+    // run in it: every signal stays blocked until it has reset them all.
+    sigset_t all, before;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &before);
+    const pid_t pid = ::vfork();
     if (pid == 0)
         becomeChild(r, parent, fds[1]);
     const int forkError = errno;
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     ::close(fds[1]);
     if (pid < 0) {
         ::close(fds[0]);
