@@ -111,6 +111,13 @@ Font Font::monospace() {
     return fromName("10.System VIO");
 }
 
+void prepareDefaultFonts() {
+    Surface scratch(32, 16);
+    Painter painter(scratch, 0, 0, Rect{0, 0, 32, 16});
+    for (const Font& font : {Font::defaultUi(), Font::monospace()})
+        painter.drawText("Ag", 0, 4, font, 0);
+}
+
 const std::string& Font::name() const {
     return impl_->name;
 }

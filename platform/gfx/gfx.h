@@ -114,6 +114,10 @@ private:
     std::shared_ptr<const Impl> impl_;
 };
 
+// Measures the default fonts and draws with them once on the calling thread,
+// so that its first window does not wait for fontconfig and the font files.
+void prepareDefaultFonts();
+
 // One line of UTF-8 text laid out in a font, for measuring and hit-testing
 // as well as drawing. Indexes are byte offsets into the UTF-8 text; the text
 // must be valid UTF-8 (callers decode raw bytes first; a malformed byte is

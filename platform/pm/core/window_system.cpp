@@ -1,5 +1,8 @@
 #include "core/window_system.h"
 #include "core/core_internal.h"
+#include "gfx/gfx.h"
+
+#include <future>
 
 namespace pm {
 
@@ -24,7 +27,11 @@ WindowSystem& WindowSystem::get() {
 
 host::Driver* WindowSystem::driver() {
     std::call_once(driverOnce_, [this] {
-        driver_ = host::createDriver();
+        // Connecting to the display and loading fonts are the two large costs
+        // of a first window, and neither needs the other.
+        auto connecting = std::async(std::launch::async, host::createDriver);
+        gfx::prepareDefaultFonts();
+        driver_ = connecting.get();
         if (driver_) {
             sink_ = makeEventSink();
             driver_->setSink(sink_.get());
