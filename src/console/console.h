@@ -80,6 +80,7 @@ BOOL CandidateListSwallowsKey(MPARAM mp1, MPARAM mp2);
 BOOL FileCompletionWord(const std::string& strBefore, std::string& strWord, std::string& strName);
 /* The names beginning with strName, as literal Tcl words, sorted. */
 std::vector<std::string> FileCandidates(PID pid, const std::string& strName);
+/* One literal Tcl word, as a typed line carries a chosen file's name. */
 std::string QuoteFileWord(const std::string& strName);
 /* Looks them up on a thread; FileCompletionResult gives them once found. */
 BOOL FileCompletionStart(ULONG ulRequest, const std::string& strBefore);

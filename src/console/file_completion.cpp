@@ -64,14 +64,10 @@ static BOOL Unquote(const std::string& strWord, std::string& strName) {
 }
 
 std::string QuoteFileWord(const std::string& strName) {
-    std::string str;
-    for (char c : strName) {
-        if (strchr("[]{};\"$\\", c) || c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
-            c == '\v' || c == '\f')
-            str += '\\';
-        str += c;
-    }
-    return str;
+    /* At most six characters stand for one byte (\u001F). */
+    std::vector<char> achWord(strName.size() * 6 + 3);
+    ULONG cb = QuoteTclWord(strName.c_str(), achWord.data(), (ULONG)achWord.size());
+    return std::string(achWord.data(), cb);
 }
 
 BOOL FileCompletionWord(const std::string& strBefore, std::string& strWord, std::string& strName) {

@@ -73,6 +73,14 @@ TEST_F(FileCandidatesTest, NamesComeQuotedAsLiteralWordsWithFoldersMarked) {
     EXPECT_TRUE(FileCandidates(getpid(), dir_.string() + "/missing/a").empty());
 }
 
+// A backslash before a newline would make Tcl read a blank.
+TEST_F(FileCandidatesTest, ControlCharactersComeAsEscapes) {
+    std::ofstream(dir_ / "two\nlines\t.tcl") << "\n";
+    std::string base = dir_.string() + "/";
+    EXPECT_EQ(FileCandidates(getpid(), base + "tw"),
+              (std::vector<std::string>{QuoteFileWord(base) + "two\\u000Alines\\u0009.tcl"}));
+}
+
 TEST_F(FileCandidatesTest, TildeMeansTheHomeFolderAndStaysAsTyped) {
     const char* home = std::getenv("HOME");
     std::string saved = home ? home : "";

@@ -46,6 +46,7 @@ TEST(ConsoleCompletion, CommandsNamespacesVariablesElementsAndFiles) {
     Program p;
     fs::create_directories(fs::path(p.dir()) / "my dir");
     std::ofstream(fs::path(p.dir()) / "my dir" / "a [b]$c.tcl") << "puts hi\n";
+    std::ofstream(fs::path(p.dir()) / "two\nlines.tcl") << "puts two-lines\n";
     ready(p, "namespace eval ::geo::shape {proc area {} {}}; set myvar 1; "
              "set tally(one) 1; set tally(two) 2; set mva1 1; set mva2 2; proc zebra_cmd {} {}");
     struct Case {
@@ -64,13 +65,16 @@ TEST(ConsoleCompletion, CommandsNamespacesVariablesElementsAndFiles) {
         {"puts $mv", "puts $mva"},
         {"source my", "source my\\ dir/"},
         {"source my\\ dir/a", "source my\\ dir/a\\ \\[b\\]\\$c.tcl"},
+        {"source two", "source two\\u000Alines.tcl"},
     };
     for (const Case& k : cases)
         completes(p, k.typed, k.shown);
-    // The completed name sources the file.
+    // The completed names source the files.
     clearField(p);
     p.submit("source my\\ dir/a\\ \\[b\\]\\$c.tcl");
     EXPECT_TRUE(p.waitForPane("\nhi")) << p.paneText();
+    p.submit("source two\\u000Alines.tcl");
+    EXPECT_TRUE(p.waitForPane("\ntwo-lines")) << p.paneText();
 }
 
 TEST(ConsoleCompletion, TextAfterTheCaretStaysAndNothingReachesThePane) {
@@ -245,6 +249,8 @@ TEST(ConsoleCompletion, ABusyInterpreterStillHasFileNamesCompleted) {
     ASSERT_TRUE(p.waitForPane("\nbusy"));
     completes(p, "source my", "source my\\ dir/");
     completes(p, "source my\\ dir/a", "source my\\ dir/a\\ \\[b\\]\\$c.tcl");
+    std::ofstream(fs::path(p.dir()) / "two\nlines.tcl") << "\n";
+    completes(p, "source two", "source two\\u000Alines.tcl");
     std::ofstream(fs::path(p.dir()) / "release") << "\n";
     ASSERT_TRUE(p.waitForPane("\nidle", 20000));
     EXPECT_EQ(p.paneText().find("\nhi"), std::string::npos);
