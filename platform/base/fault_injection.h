@@ -1,8 +1,9 @@
 // Failure injection for testing whole programs. A variable such as DOS_FAIL
 // or PM_FAIL names calls that should fail, e.g. "DosCreateEventSem" (every
 // call) or "_beginthread:2" (the second call only), several separated by
-// commas. The hooks act only when QV_TEST_HOOKS=1 is set as well, so that a
-// variable left in a user's environment never breaks the program.
+// commas. Only test builds link the working hooks (platform/testing), and
+// there they act only when QV_TEST_HOOKS=1 is set as well; in the installed
+// program both calls always answer false.
 #pragma once
 
 namespace base {

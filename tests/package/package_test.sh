@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # The Debian package: built with cpack from this build folder, unpacked into
 # a scratch root, its layout and metadata checked (lintian too when it is
-# installed), and the unpacked program started headless through the command
-# on PATH: it finds its console launcher beside itself and its interpreter
-# answers a typed line. Every wait polls with a deadline.
+# installed), and the unpacked program started through the command on PATH
+# on the X display the test runs on (run_display_test.sh gives it one): it
+# finds its console launcher beside itself, and its interpreter runs a line
+# typed on the display's keyboard. The installed program has no test hooks,
+# so the display is all it is driven and watched through. Every wait polls
+# with a deadline.
 #   package_test.sh BUILD-DIR
 set -euo pipefail
 build=$1
-here=$(cd "$(dirname "$0")" && pwd)
 
 scratch=$(mktemp -d)
 QV_PID=""
-SOCK="$scratch/control.sock"
 # The test's own error output, for a check that fails while retry_until
 # captures what it prints.
 exec {TEST_ERR}>&2
@@ -39,9 +40,8 @@ trap cleanup EXIT
 fail() {
     exec 2>&"$TEST_ERR"
     echo "FAILED: $*" >&2
-    if [ -n "$QV_PID" ] && [ -S "$SOCK" ]; then
-        echo "--- pane ---" >&2
-        pane_text >&2 2>/dev/null || true
+    if [ -n "${ARTIFACTS:-}" ] && [ -n "${DISPLAY:-}" ]; then
+        import -window root "$ARTIFACTS/failure.png" 2>/dev/null || true
     fi
     if [ -f "$scratch/quorvex.err" ]; then
         echo "--- program's error output ---" >&2
@@ -171,16 +171,7 @@ fi
 # --- The installed program ---------------------------------------------------
 
 command -v tclsh >/dev/null 2>&1 || fail "no tclsh on PATH for the installed program"
-
-remote() {
-    python3 "$here/remote.py" "$SOCK" "$@"
-}
-
-# Its frame: a top-level window of the frame class with the program's title;
-# otherwise the windows are printed.
-frame_hwnd() {
-    remote windows 2>/dev/null | awk '$2 == "#1" && / Quorvex\/2 1\.0$/ {print $1; exit}'
-}
+[ -n "${DISPLAY:-}" ] || fail "no X display to start the installed program on"
 
 # The process $1 exists and has not ended (an ended child stays a zombie
 # until it is waited for).
@@ -194,48 +185,58 @@ running() {
     alive "$QV_PID" || fail "the installed program ended"
 }
 
+# Sets WID to the program's frame window; otherwise the named windows are
+# printed.
 frame_shown() {
     running
-    [ -n "$(frame_hwnd)" ] && return 0
-    remote windows
+    WID=$(xdotool search --name '^Quorvex/2 1\.0$' 2>/dev/null | head -n1)
+    [ -n "$WID" ] && return 0
+    local w
+    for w in $(xdotool search --name . 2>/dev/null); do
+        echo "$w $(xdotool getwindowname "$w" 2>/dev/null)"
+    done
     return 1
 }
 
-# The frame is minimised, as -c asks.
+# The window manager shows the frame minimised, as -c asks.
 frame_minimised() {
-    local line
-    line=$(remote windows | awk -v h="$(frame_hwnd)" '$1 == h')
-    printf '%s\n' "$line"
-    [[ $(awk '{print $4}' <<<"$line") == ?m? ]]
-}
-
-pane_text() {
-    remote text "$(remote children "$(frame_hwnd)" | awk '$2 == "#10" {print $1; exit}')" | tr -d '\r'
-}
-
-pane_has() {
     running
-    local pane
-    pane=$(pane_text)
-    printf '%s\n' "$pane"
-    [[ $pane == *"$1"* ]]
+    xprop -id "$WID" WM_STATE _NET_WM_STATE 2>&1
+    xprop -id "$WID" WM_STATE 2>/dev/null | grep -q 'window state: Iconic' &&
+        xprop -id "$WID" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_HIDDEN
 }
 
-focus_given() {
+# The frame has the keyboard; otherwise the window manager is asked again.
+frame_focused() {
     running
     local focus
-    focus=$(remote focus)
-    echo "focus: $focus"
-    [ -n "$focus" ] && [ "$focus" != 0 ]
+    focus=$(xdotool getwindowfocus 2>/dev/null || true)
+    echo "focus: $focus, frame: $WID"
+    [ "$focus" = "$WID" ] && return 0
+    xdotool windowactivate "$WID" >/dev/null 2>&1 || true
+    return 1
 }
+
+# The file $1 holds exactly $2.
+file_holds() {
+    running
+    local held
+    held=$(cat "$1" 2>/dev/null || echo "(no file)")
+    echo "$1: $held"
+    [ "$held" = "$2" ]
+}
+
+# The variables of the test hooks, which a test build obeys: the installed
+# program has none of the hooks and must not notice them.
+hooks=(QV_TEST_HOOKS=1 "DOS_FAIL=DosCreateEventSem,_beginthread,read" "PM_FAIL=WinCreateWindow#6"
+    "PM_CONTROL_SOCKET=$scratch/control.sock")
 
 # Starts the command on PATH as a desktop would, with the given arguments;
 # no tclsh.exe anywhere on PATH but beside the program, and the history kept
 # in the scratch folder.
 start_installed() {
-    rm -f "$SOCK"
-    (cd "$scratch" && PATH="$root/usr/bin:$PATH" PM_DRIVER=headless PM_CONTROL_SOCKET="$SOCK" \
-        XDG_STATE_HOME="$scratch/state" exec quorvex "$@") \
+    (cd "$scratch" && PATH="$root/usr/bin:$PATH" XDG_STATE_HOME="$scratch/state" \
+        exec env "${hooks[@]}" quorvex "$@") \
         </dev/null >"$scratch/quorvex.out" 2>"$scratch/quorvex.err" &
     QV_PID=$!
     retry_until 60 "the installed program's frame never appeared" frame_shown
@@ -266,13 +267,15 @@ start_installed -c
 retry_until 30 "the frame was not minimised by -c" frame_minimised
 stop_installed
 
+# A line typed on the keyboard reaches the interpreter, which writes its
+# answer where the test can read it.
 start_installed
-retry_until 60 "the interpreter never prompted" pane_has '% '
-retry_until 30 "no window got the focus" focus_given
-remote type 'puts [expr 6*7]' >/dev/null || fail "could not type into the program"
-remote key enter down >/dev/null || fail "could not press Enter"
-remote key enter up >/dev/null || fail "could not release Enter"
-retry_until 60 "the interpreter never answered 42" pane_has $'\n42\n'
+retry_until 30 "the frame never got the keyboard" frame_focused
+answer="$scratch/answer"
+xdotool type --delay 20 -- "set f [open answer w]; puts \$f [expr 6*7]; close \$f"
+xdotool key Return
+retry_until 60 "the interpreter never wrote 42" file_holds "$answer" 42
+[ ! -e "$scratch/control.sock" ] || fail "the installed program serves a control socket"
 
 # The interpreter is the tclsh run by the launcher beside the program.
 launcher=$(readlink -f "$root/usr/lib/quorvex/tclsh.exe")

@@ -4,18 +4,13 @@
 
 namespace pm::controls {
 
-namespace {
-
-std::atomic<std::size_t> capacity{kDefaultMleCapacity};
-
-} // namespace
-
-std::size_t mleCapacity() {
-    return capacity.load(std::memory_order_relaxed);
+std::atomic<std::size_t>& mleCapacitySetting() {
+    static std::atomic<std::size_t> capacity{kDefaultMleCapacity};
+    return capacity;
 }
 
-void setMleCapacityForTesting(std::size_t bytes) {
-    capacity.store(bytes ? bytes : kDefaultMleCapacity, std::memory_order_relaxed);
+std::size_t mleCapacity() {
+    return mleCapacitySetting().load(std::memory_order_relaxed);
 }
 
 } // namespace pm::controls

@@ -27,8 +27,8 @@ bool translateAccelerators(HAB hab, QMSG& q);
 // input.cpp: what the display reports its input to.
 std::unique_ptr<host::EventSink> makeEventSink();
 
-// remote_control.cpp: serves the control socket that PM_CONTROL_SOCKET
-// names, if it names one.
+// The test hooks (platform/testing): serves the control socket that
+// PM_CONTROL_SOCKET names, if it names one; nothing in the installed program.
 void startRemoteControl();
 
 // windows.cpp: destroys the windows of a thread whose queue goes away.

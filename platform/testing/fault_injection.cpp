@@ -1,4 +1,4 @@
-#include "fault_injection.h"
+#include "base/fault_injection.h"
 
 #include <cstdlib>
 #include <cstring>

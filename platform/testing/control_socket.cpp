@@ -1,4 +1,4 @@
-#include "core/control_socket.h"
+#include "control_socket.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -18,7 +18,7 @@
 //   setclipboard <text>
 //   setclipboardhex <hex>        any bytes, line ends and NULs included
 //   snapshot <hwnd|screen> <path>
-#include "core/control_socket.h"
+#include "control_socket.h"
 #include "core/core_internal.h"
 #include "core/window_system.h"
 #include "testing.h"
