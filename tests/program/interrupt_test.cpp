@@ -23,15 +23,17 @@ size_t count(const std::string& text, const std::string& what) {
     return n;
 }
 
-// Presses the key until the pane shows one more "interrupted" line: a press
-// before the interpreter has read the command finds nothing to interrupt.
+// Presses the key until the pane shows one more "interrupted" line and the
+// prompt after it (a line typed before the prompt would be echoed ahead of
+// it): a press before the interpreter has read the command finds nothing to
+// interrupt.
 void interruptWith(Program& p, const std::string& key, const std::string& command) {
-    size_t before = count(paneLines(p), "\ninterrupted\n");
+    const std::string stoppedLine = "\ninterrupted\n% ";
+    size_t before = count(paneLines(p), stoppedLine);
     bool stopped = false;
     for (int attempt = 0; attempt < 30 && !stopped; ++attempt) {
         p.must("key " + key);
-        stopped =
-            p.waitUntil([&] { return count(paneLines(p), "\ninterrupted\n") > before; }, 1000);
+        stopped = p.waitUntil([&] { return count(paneLines(p), stoppedLine) > before; }, 1000);
     }
     ASSERT_TRUE(stopped) << key << " did not interrupt '" << command << "'; the pane:\n"
                          << p.paneText();
@@ -40,6 +42,10 @@ void interruptWith(Program& p, const std::string& key, const std::string& comman
 // Submits a line and waits for the lines it should print, after what the
 // pane held before (the same line may have been answered earlier).
 void expectAnswer(Program& p, const std::string& line, const std::string& answer) {
+    // After the prompt, or the echo of the line would come ahead of it.
+    ASSERT_TRUE(p.waitUntil([&] { return paneLines(p).ends_with("% "); }, 20000))
+        << "no prompt before '" << line << "'; the pane:\n"
+        << p.paneText();
     size_t from = paneLines(p).size();
     p.submit(line);
     std::string wanted = line + "\n" + answer + "\n";
