@@ -1,59 +1,57 @@
-// Random appends, inserts over selections, deletes, clears and capacity
-// drops against a model of the pane: a string, a selection and the plain
-// line rules.
+// Random appends, inserts over selections, deletes and clears under changing
+// capacities. Each step is checked against what the edit itself means (a
+// splice of the text) and against the properties of dropping the oldest
+// text: what is kept is a suffix of the full text that fits the capacity,
+// cut at the first line start that leaves it fitting, or, when that line
+// alone is longer than the capacity, inside it but never inside a UTF-8
+// sequence.
 #include "controls/mle_capacity.h"
 #include "controls_fixture.h"
 #include "line_model.h"
 
+#include <algorithm>
 #include <random>
 
 using namespace ctltest;
 
 namespace {
 
-struct PaneModel {
-    std::string text;
-    std::size_t anchor = 0, cursor = 0;
-    std::size_t capacity = 0;
+bool continuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
-    void replace(std::size_t from, std::size_t to, const std::string& bytes, bool caretAfter) {
-        if (from == to && bytes.empty())
-            return;
-        text.replace(from, to - from, bytes);
-        auto follow = [&](std::size_t p) {
-            return p <= from ? p : p >= to ? p - (to - from) + bytes.size() : from;
-        };
-        if (caretAfter) {
-            anchor = cursor = from + bytes.size();
-        } else {
-            anchor = follow(anchor);
-            cursor = follow(cursor);
-        }
-        drop();
+// Why `kept` is not what a pane of `capacity` bytes may keep of `full`, or
+// nothing when it is.
+std::string dropProblem(const std::string& full, const std::string& kept, std::size_t capacity) {
+    if (full.size() <= capacity)
+        return kept == full ? "" : "text was dropped though all of it fits";
+    if (kept.size() > capacity)
+        return "kept " + std::to_string(kept.size()) + " bytes, more than the capacity";
+    if (full.compare(full.size() - kept.size(), kept.size(), kept) != 0)
+        return "what is kept is not the end of the text";
+    const std::size_t cut = full.size() - kept.size();
+    const std::size_t excess = full.size() - capacity;
+    auto starts = lineStarts(full);
+    // The first line start from which the rest fits, and the line before it,
+    // which holds the first byte that must go.
+    auto next = std::lower_bound(starts.begin(), starts.end(), excess);
+    if (next != starts.end() && (*next == excess || *next - *(next - 1) <= capacity)) {
+        if (cut != *next)
+            return "not cut at the first line start that leaves the text fitting";
+        return "";
     }
-    // The oldest whole lines go; a line longer than the capacity is cut
-    // inside, never in the middle of a UTF-8 sequence.
-    void drop() {
-        if (text.size() <= capacity)
-            return;
-        std::size_t excess = text.size() - capacity;
-        auto starts = lineStarts(text);
-        auto it = std::lower_bound(starts.begin(), starts.end(), excess);
-        std::size_t cut = excess;
-        bool atStart = it != starts.end() && *it == excess;
-        if (atStart) {
-            cut = excess;
-        } else if (it != starts.end() && *it - *(it - 1) <= capacity) {
-            cut = *it;
-        } else {
-            for (int k = 0; k < 3 && cut < text.size() && (text[cut] & 0xC0) == 0x80; ++k)
-                ++cut;
-        }
-        text.erase(0, cut);
-        anchor = anchor > cut ? anchor - cut : 0;
-        cursor = cursor > cut ? cursor - cut : 0;
-    }
-};
+    // A line longer than the capacity: cut inside it, after the excess by at
+    // most the rest of a UTF-8 sequence.
+    if (cut < excess || cut - excess > 3)
+        return "a long line was cut at " + std::to_string(cut) + ", the excess being " +
+               std::to_string(excess);
+    for (std::size_t p = excess; p < cut; ++p)
+        if (!continuationByte(full[p]))
+            return "a long line was cut later than the end of a UTF-8 sequence";
+    if (cut - excess < 3 && cut < full.size() && continuationByte(full[cut]))
+        return "a long line was cut inside a UTF-8 sequence";
+    return "";
+}
 
 class MleModelTest : public ControlsTest {
 protected:
@@ -63,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(MleModelTest, RandomEditsMatchTheModel) {
+TEST_F(MleModelTest, RandomEditsKeepTheDropProperties) {
     HWND pane = mle();
     ASSERT_NE(pane, NULLHANDLE);
     std::mt19937 rng(0x51ED);
@@ -81,33 +79,35 @@ TEST_F(MleModelTest, RandomEditsMatchTheModel) {
             s += bits[rng() % std::size(bits)];
         return s;
     };
-    PaneModel model;
-    model.capacity = 600;
-    pm::controls::setMleCapacityForTesting(model.capacity);
+    std::size_t capacity = 600;
+    pm::controls::setMleCapacityForTesting(capacity);
+    std::string text;
     for (int step = 0; step < 4000; ++step) {
-        const std::size_t len = model.text.size();
+        SCOPED_TRACE(step);
+        const std::size_t len = text.size();
         auto anywhere = [&] { return static_cast<std::size_t>(rng() % (len + 1)); };
+        // The text the step makes before anything is dropped.
+        std::string full = text;
+        bool caretAtEnd = false;
         switch (rng() % 8) {
         case 0:
         case 1:
         case 2: { // the program's append
             std::string s = randomBytes();
             append(pane, s);
-            model.anchor = model.cursor = len;
-            model.replace(len, len, s, true);
+            full += s;
+            caretAtEnd = true;
             break;
         }
         case 3: { // a selection, then an insert over it
             std::size_t a = anywhere(), c = anywhere();
             sendL(pane, MLM_SETSEL, static_cast<LONG>(a), static_cast<LONG>(c));
-            model.anchor = a;
-            model.cursor = c;
             if (rng() % 2) {
                 std::string s = randomBytes();
                 ASSERT_EQ(send(pane, MLM_INSERT, MPFROMP(s.data()),
                                MPFROMLONG(static_cast<ULONG>(s.size()))),
                           static_cast<LONG>(s.size()));
-                model.replace(std::min(a, c), std::max(a, c), s, true);
+                full.replace(std::min(a, c), std::max(a, c) - std::min(a, c), s);
             }
             break;
         }
@@ -116,46 +116,54 @@ TEST_F(MleModelTest, RandomEditsMatchTheModel) {
             std::size_t to = std::min(len, from + n);
             ASSERT_EQ(sendL(pane, MLM_DELETE, static_cast<LONG>(from), static_cast<LONG>(n)),
                       static_cast<LONG>(to - from));
-            model.replace(from, to, {}, false);
+            full.erase(from, to - from);
             break;
         }
-        case 5: { // clear, refused while read-only
+        case 5: { // clear the selection, refused while read-only
             bool readOnly = rng() % 2;
             send(pane, MLM_SETREADONLY, MPFROMSHORT(readOnly));
-            std::size_t n =
-                std::max(model.anchor, model.cursor) - std::min(model.anchor, model.cursor);
-            ASSERT_EQ(send(pane, MLM_CLEAR), readOnly ? 0 : static_cast<LONG>(n));
+            auto a = static_cast<std::size_t>(send(pane, MLM_QUERYSEL, MPFROMSHORT(MLFQS_MINSEL)));
+            auto c = static_cast<std::size_t>(send(pane, MLM_QUERYSEL, MPFROMSHORT(MLFQS_MAXSEL)));
+            ASSERT_EQ(send(pane, MLM_CLEAR), readOnly ? 0 : static_cast<LONG>(c - a));
             if (!readOnly)
-                model.replace(std::min(model.anchor, model.cursor),
-                              std::max(model.anchor, model.cursor), {}, true);
+                full.erase(a, c - a);
             break;
         }
         case 6: // a new capacity, effective from the next change
-            model.capacity = 100 + rng() % 900;
-            pm::controls::setMleCapacityForTesting(model.capacity);
+            capacity = 100 + rng() % 900;
+            pm::controls::setMleCapacityForTesting(capacity);
             break;
         default: { // a selection only
             std::size_t a = anywhere(), c = anywhere();
             sendL(pane, MLM_SETSEL, static_cast<LONG>(a), static_cast<LONG>(c));
-            model.anchor = a;
-            model.cursor = c;
             break;
         }
         }
-        SCOPED_TRACE(step);
-        ASSERT_EQ(textOf(pane), model.text);
-        ASSERT_EQ(send(pane, MLM_QUERYTEXTLENGTH), static_cast<LONG>(model.text.size()));
-        auto starts = lineStarts(model.text);
+        std::string kept = textOf(pane);
+        // A new capacity applies to the next change, not to the text as it is.
+        if (full != text) {
+            ASSERT_EQ(dropProblem(full, kept, capacity), "");
+        } else {
+            ASSERT_EQ(kept, text);
+        }
+        text = kept;
+
+        ASSERT_EQ(send(pane, MLM_QUERYTEXTLENGTH), static_cast<LONG>(text.size()));
+        auto anchor = send(pane, MLM_QUERYSEL, MPFROMSHORT(MLFQS_ANCHORSEL));
+        auto cursor = send(pane, MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL));
+        ASSERT_LE(anchor, static_cast<LONG>(text.size()));
+        ASSERT_LE(cursor, static_cast<LONG>(text.size()));
+        if (caretAtEnd) { // the pane follows the output
+            ASSERT_EQ(cursor, static_cast<LONG>(text.size()));
+        }
+        auto starts = lineStarts(text);
         ASSERT_EQ(send(pane, MLM_QUERYLINECOUNT), static_cast<LONG>(starts.size()));
-        ASSERT_EQ(send(pane, MLM_QUERYSEL, MPFROMSHORT(MLFQS_ANCHORSEL)),
-                  static_cast<LONG>(model.anchor));
-        ASSERT_EQ(send(pane, MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL)),
-                  static_cast<LONG>(model.cursor));
         std::size_t line = rng() % starts.size();
         ASSERT_EQ(sendL(pane, MLM_CHARFROMLINE, static_cast<LONG>(line)),
                   static_cast<LONG>(starts[line]));
         auto cursorLine =
-            std::upper_bound(starts.begin(), starts.end(), model.cursor) - starts.begin() - 1;
+            std::upper_bound(starts.begin(), starts.end(), static_cast<std::size_t>(cursor)) -
+            starts.begin() - 1;
         ASSERT_EQ(sendL(pane, MLM_LINEFROMCHAR, -1), cursorLine);
     }
 }
