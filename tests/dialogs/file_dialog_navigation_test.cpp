@@ -3,8 +3,8 @@
 #include "dialog_test_support.h"
 #include "file_dialog_support.h"
 
+#include "controls/list_box.h"
 #include "dialogs/file_dialog/file_dialog_layout.h"
-#include "dialogs/file_dialog/list_box.h"
 #include "gfx/gfx.h"
 
 #include <dirent.h>

@@ -1,8 +1,8 @@
 #include "file_dialog_support.h"
 
+#include "controls/list_box.h"
 #include "dialog_test_support.h"
 #include "dialogs/file_dialog/file_dialog_layout.h"
-#include "dialogs/file_dialog/list_box.h"
 
 #include <cstdlib>
 #include <cstring>

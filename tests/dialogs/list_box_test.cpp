@@ -1,7 +1,7 @@
 // The file dialog's list: keys, mouse and wheel, and what it tells its owner.
 #include "dialog_test_support.h"
 
-#include "dialogs/file_dialog/list_box.h"
+#include "controls/list_box.h"
 
 #include <cstdio>
 #include <vector>

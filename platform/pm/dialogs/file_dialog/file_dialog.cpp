@@ -1,10 +1,10 @@
 #include "dialogs/file_dialog/file_dialog.h"
 
-#include "dialogs/controls/control_text.h"
+#include "controls/control_text.h"
+#include "controls/list_box.h"
 #include "dialogs/file_dialog/directory_listing.h"
 #include "dialogs/file_dialog/file_dialog_layout.h"
 #include "dialogs/file_dialog/file_paths.h"
-#include "dialogs/file_dialog/list_box.h"
 #include "dialogs/manager/dialog_placement.h"
 #include "dialogs/manager/dialog_window.h"
 #include "gfx/utf8.h"

@@ -2,7 +2,7 @@
 // and a file (relative to the directory shown, or absolute) is the answer.
 #include "dialogs/file_dialog/file_dialog.h"
 
-#include "dialogs/controls/control_text.h"
+#include "controls/control_text.h"
 #include "dialogs/file_dialog/file_paths.h"
 
 #include <cstring>

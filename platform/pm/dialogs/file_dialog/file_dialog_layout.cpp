@@ -1,6 +1,6 @@
 #include "dialogs/file_dialog/file_dialog_layout.h"
 
-#include "dialogs/file_dialog/list_box.h"
+#include "controls/list_box.h"
 #include "dialogs/manager/presparams_blob.h"
 
 #include <algorithm>

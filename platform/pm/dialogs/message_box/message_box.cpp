@@ -1,7 +1,7 @@
 // WinMessageBox: a small dialog of the dialog manager, run modally on the
 // calling thread, whichever thread that is.
+#include "controls/control_text.h"
 #include "core/window_system.h"
-#include "dialogs/controls/control_text.h"
 #include "dialogs/manager/dialog_placement.h"
 #include "dialogs/manager/dialog_run.h"
 #include "dialogs/manager/dialog_window.h"

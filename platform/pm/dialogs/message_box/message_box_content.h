@@ -2,7 +2,7 @@
 // results), which of them is the default, and its icon.
 #pragma once
 
-#include "dialogs/controls/system_icons.h"
+#include "controls/system_icons.h"
 #include "pmwin.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
-#include "dialogs/controls/static_icon.h"
+#include "controls/static_icon.h"
 
-#include "dialogs/controls/control_text.h"
+#include "controls/control_text.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "dialogs/controls/system_icons.h"
+#include "controls/system_icons.h"
 
-#include "dialogs/controls/icon_canvas.h"
+#include "controls/icon_canvas.h"
 #include "pmwin.h"
 
 #include <algorithm>

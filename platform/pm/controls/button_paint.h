@@ -1,7 +1,7 @@
 // Drawing of push buttons, check boxes and radio buttons.
 #pragma once
 
-#include "dialogs/controls/button_state.h"
+#include "controls/button_state.h"
 #include "gfx/gfx.h"
 
 namespace pm::dialogs {

@@ -1,9 +1,9 @@
-#include "dialogs/controls/static_paint.h"
+#include "controls/static_paint.h"
 
+#include "controls/control_text.h"
+#include "controls/static_icon.h"
+#include "controls/system_icons.h"
 #include "core/window_system.h"
-#include "dialogs/controls/control_text.h"
-#include "dialogs/controls/static_icon.h"
-#include "dialogs/controls/system_icons.h"
 
 #include <algorithm>
 #include <optional>

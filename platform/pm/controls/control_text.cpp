@@ -1,4 +1,4 @@
-#include "dialogs/controls/control_text.h"
+#include "controls/control_text.h"
 
 #include "gfx/fold_case.h"
 #include "gfx/gfx.h"

@@ -1,4 +1,4 @@
-#include "dialogs/controls/icon_canvas.h"
+#include "controls/icon_canvas.h"
 
 #include <cmath>
 

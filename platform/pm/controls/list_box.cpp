@@ -1,9 +1,9 @@
-#include "dialogs/file_dialog/list_box.h"
+#include "controls/list_box.h"
 
+#include "controls/control_text.h"
+#include "controls/list_box_state.h"
 #include "core/paint_scope.h"
 #include "core/window_system.h"
-#include "dialogs/controls/control_text.h"
-#include "dialogs/file_dialog/list_box_state.h"
 #include "gfx/fold_case.h"
 
 #include <algorithm>

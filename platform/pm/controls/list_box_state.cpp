@@ -1,8 +1,8 @@
-#include "dialogs/file_dialog/list_box_state.h"
+#include "controls/list_box_state.h"
 
+#include "controls/control_text.h"
+#include "controls/list_box.h"
 #include "core/window_system.h"
-#include "dialogs/controls/control_text.h"
-#include "dialogs/file_dialog/list_box.h"
 
 #include <algorithm>
 

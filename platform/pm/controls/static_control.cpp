@@ -1,10 +1,10 @@
-#include "dialogs/controls/static_control.h"
+#include "controls/static_control.h"
 
+#include "controls/control_text.h"
+#include "controls/static_icon.h"
+#include "controls/static_paint.h"
 #include "core/paint_scope.h"
 #include "core/window_system.h"
-#include "dialogs/controls/control_text.h"
-#include "dialogs/controls/static_icon.h"
-#include "dialogs/controls/static_paint.h"
 
 namespace pm::dialogs {
 

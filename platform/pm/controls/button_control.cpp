@@ -1,10 +1,10 @@
-#include "dialogs/controls/button_control.h"
+#include "controls/button_control.h"
 
+#include "controls/button_paint.h"
+#include "controls/button_state.h"
+#include "controls/control_text.h"
 #include "core/paint_scope.h"
 #include "core/window_system.h"
-#include "dialogs/controls/button_paint.h"
-#include "dialogs/controls/button_state.h"
-#include "dialogs/controls/control_text.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "dialogs/controls/button_paint.h"
+#include "controls/button_paint.h"
 
+#include "controls/control_text.h"
+#include "controls/icon_canvas.h"
 #include "core/window_system.h"
-#include "dialogs/controls/control_text.h"
-#include "dialogs/controls/icon_canvas.h"
 
 #include <algorithm>
 
