@@ -3,6 +3,7 @@
 #include "controls/button_paint.h"
 #include "controls/button_state.h"
 #include "controls/control_text.h"
+#include "controls/control_window.h"
 #include "core/paint_scope.h"
 #include "core/window_system.h"
 
@@ -12,8 +13,22 @@ namespace pm::dialogs {
 
 namespace {
 
+// One button: its state and the messages it answers.
+class Button {
+public:
+    Button(HWND hwnd, const CREATESTRUCT&) : hwnd_(hwnd) {}
+    void destroy() {}
+    MRESULT proc(ULONG msg, MPARAM mp1, MPARAM mp2);
+
+    ButtonState state;
+
+private:
+    HWND hwnd_;
+};
+
 ButtonState* stateOf(HWND hwnd) {
-    return static_cast<ButtonState*>(WinQueryWindowPtr(hwnd, 0));
+    auto* button = static_cast<Button*>(WinQueryWindowPtr(hwnd, 0));
+    return button ? &button->state : nullptr;
 }
 
 ULONG styleOf(HWND hwnd) {
@@ -159,19 +174,10 @@ MRESULT key(HWND hwnd, ButtonState& st, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
 }
 
-MRESULT EXPENTRY buttonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == WM_CREATE) {
-        WinSetWindowPtr(hwnd, 0, new ButtonState());
-        return nullptr;
-    }
-    ButtonState* st = stateOf(hwnd);
-    if (!st)
-        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+MRESULT Button::proc(ULONG msg, MPARAM mp1, MPARAM mp2) {
+    HWND hwnd = hwnd_;
+    ButtonState* st = &state;
     switch (msg) {
-    case WM_DESTROY:
-        WinSetWindowPtr(hwnd, 0, nullptr);
-        delete st;
-        return nullptr;
     case WM_PAINT: {
         PaintScope paint(hwnd);
         if (gfx::Painter* p = paint.painter())
@@ -240,8 +246,8 @@ MRESULT EXPENTRY buttonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 } // namespace
 
 void registerButtonClass() {
-    WinRegisterClass(NULLHANDLE, WC_BUTTON, buttonProc, CS_PARENTCLIP | CS_SIZEREDRAW,
-                     sizeof(void*));
+    WinRegisterClass(NULLHANDLE, WC_BUTTON, controls::controlProc<Button>,
+                     CS_PARENTCLIP | CS_SIZEREDRAW, sizeof(void*));
 }
 
 } // namespace pm::dialogs

@@ -1,6 +1,8 @@
 // Glue between a window and the C++ object that is its control: the object
 // is made on WM_CREATE, kept in the first window word and freed on
-// WM_DESTROY; every other message goes to its proc().
+// WM_DESTROY; every other message goes to its proc(). Args, if any, follow
+// the window and its creation data into the constructor, so that one control
+// class can serve several window classes.
 #pragma once
 
 #include "pmwin.h"
@@ -9,11 +11,11 @@
 
 namespace pm::controls {
 
-template <class Control>
+template <class Control, auto... Args>
 MRESULT EXPENTRY controlProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_CREATE) {
         auto* cs = static_cast<const CREATESTRUCT*>(PVOIDFROMMP(mp2));
-        auto control = std::make_unique<Control>(hwnd, cs ? *cs : CREATESTRUCT{});
+        auto control = std::make_unique<Control>(hwnd, cs ? *cs : CREATESTRUCT{}, Args...);
         if (!WinSetWindowPtr(hwnd, 0, control.get()))
             return MRFROMSHORT(TRUE); // refuse the creation
         control.release();

@@ -1,6 +1,7 @@
 #include "controls/list_box.h"
 
 #include "controls/control_text.h"
+#include "controls/control_window.h"
 #include "controls/list_box_state.h"
 #include "core/paint_scope.h"
 #include "core/window_system.h"
@@ -12,8 +13,28 @@ namespace pm::dialogs {
 
 namespace {
 
+// One list box: its state and the messages it answers. The public class
+// also answers the list box messages of programs.
+class ListBox {
+public:
+    ListBox(HWND hwnd, const CREATESTRUCT&, bool publicClass)
+        : state(hwnd, publicClass), hwnd_(hwnd), public_(publicClass) {}
+    void destroy() {}
+    MRESULT proc(ULONG msg, MPARAM mp1, MPARAM mp2);
+
+    ListBoxState state;
+
+private:
+    MRESULT listMessage(ULONG msg, MPARAM mp1, MPARAM mp2);
+    MRESULT windowMessage(ULONG msg, MPARAM mp1, MPARAM mp2);
+
+    HWND hwnd_;
+    bool public_;
+};
+
 ListBoxState* stateOf(HWND hwnd) {
-    return static_cast<ListBoxState*>(WinQueryWindowPtr(hwnd, 0));
+    auto* list = static_cast<ListBox*>(WinQueryWindowPtr(hwnd, 0));
+    return list ? &list->state : nullptr;
 }
 
 // The next item after the selection that starts with ch, ignoring case.
@@ -72,19 +93,10 @@ bool key(ListBoxState& st, MPARAM mp1, MPARAM mp2) {
     return false;
 }
 
-MRESULT EXPENTRY listProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == WM_CREATE) {
-        WinSetWindowPtr(hwnd, 0, new ListBoxState(hwnd, false));
-        return nullptr;
-    }
-    ListBoxState* st = stateOf(hwnd);
-    if (!st)
-        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+MRESULT ListBox::windowMessage(ULONG msg, MPARAM mp1, MPARAM mp2) {
+    HWND hwnd = hwnd_;
+    ListBoxState* st = &state;
     switch (msg) {
-    case WM_DESTROY:
-        WinSetWindowPtr(hwnd, 0, nullptr);
-        delete st;
-        return nullptr;
     case WM_PAINT: {
         PaintScope paint(hwnd);
         if (gfx::Painter* p = paint.painter())
@@ -130,16 +142,14 @@ int itemIndex(MPARAM mp) {
     return static_cast<SHORT>(SHORT1FROMMP(mp));
 }
 
+MRESULT ListBox::proc(ULONG msg, MPARAM mp1, MPARAM mp2) {
+    return public_ ? listMessage(msg, mp1, mp2) : windowMessage(msg, mp1, mp2);
+}
+
 // The list box messages of the public class; other messages as the
 // dialog's list handles them.
-MRESULT EXPENTRY publicListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == WM_CREATE) {
-        WinSetWindowPtr(hwnd, 0, new ListBoxState(hwnd, true));
-        return nullptr;
-    }
-    ListBoxState* st = stateOf(hwnd);
-    if (!st)
-        return listProc(hwnd, msg, mp1, mp2);
+MRESULT ListBox::listMessage(ULONG msg, MPARAM mp1, MPARAM mp2) {
+    ListBoxState* st = &state;
     int count = static_cast<int>(st->items().size());
     switch (msg) {
     case LM_QUERYITEMCOUNT:
@@ -185,15 +195,17 @@ MRESULT EXPENTRY publicListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case LM_QUERYFITHEIGHT:
         return MRFROMLONG(st->heightFor(static_cast<int>(LONGFROMMP(mp1))));
     default:
-        return listProc(hwnd, msg, mp1, mp2);
+        return windowMessage(msg, mp1, mp2);
     }
 }
 
 } // namespace
 
 void registerListBoxClasses() {
-    WinRegisterClass(NULLHANDLE, kListBoxClass, listProc, CS_SIZEREDRAW, sizeof(void*));
-    WinRegisterClass(NULLHANDLE, WC_LISTBOX, publicListProc, CS_SIZEREDRAW, sizeof(void*));
+    WinRegisterClass(NULLHANDLE, kListBoxClass, controls::controlProc<ListBox, false>,
+                     CS_SIZEREDRAW, sizeof(void*));
+    WinRegisterClass(NULLHANDLE, WC_LISTBOX, controls::controlProc<ListBox, true>, CS_SIZEREDRAW,
+                     sizeof(void*));
 }
 
 void listSetItems(HWND list, std::vector<std::string> items) {
