@@ -1,11 +1,15 @@
 # Under a Wayland compositor the program is a Wayland client of its own: it
-# starts with no X server to fall back on, answers a typed line, and asks
-# before it closes. The compositor is weston, nested in the test's X server
-# (its headless backend offers no seat, on which SDL 2.26 stops).
+# starts with no X server to fall back on, answers a typed line, pastes from
+# and copies to the desktop's clipboard, and asks before it closes. The
+# compositor is weston, nested in the test's X server (its headless backend
+# offers no seat, on which SDL 2.26 stops). The clipboard keys go through
+# weston's own keyboard (xdotool typing into its window), as Wayland takes a
+# selection only from a client that has an input event to show for it.
 set -euo pipefail
 source "$(dirname "$0")/../program_lib.sh"
 
 command -v weston >/dev/null || fail "weston is not installed"
+command -v wl-copy >/dev/null || fail "wl-clipboard is not installed"
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 weston_pid=""
@@ -28,6 +32,9 @@ weston_listens() {
 retry_until 60 "weston never listened" weston_listens
 
 export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=qv-wayland
+# On the clipboard before the program starts: weston offers it to the program
+# once it has the keyboard.
+wl-copy -- "from the desktop" || fail "wl-copy could not set the clipboard"
 QV_WITHOUT_X=1 start_quorvex
 wait_pane '% '
 grep -q "wayland" /proc/"$QV_PID"/maps || fail "the program has not loaded a Wayland client library"
@@ -35,6 +42,31 @@ grep -q "wayland" /proc/"$QV_PID"/maps || fail "the program has not loaded a Way
 remote type 'puts "over wayland [expr {6*7}]"' >/dev/null
 remote key enter tap >/dev/null
 wait_pane $'\nover wayland 42\n'
+
+# weston's window has the X keyboard, and weston gives it to the program,
+# which it activated when the program mapped its frame.
+weston_window() {
+    WID=$(xdotool search --class weston 2>/dev/null | head -n1)
+    [ -n "$WID" ] && return 0
+    named_windows
+    return 1
+}
+retry_until 30 "weston has no X window" weston_window
+activate_demo
+entry=$(child_of_class '#6')
+# Ctrl+V until the offer has reached the program (a paste before it gives
+# nothing, and the field is emptied for the next try).
+pasted() {
+    xdotool key ctrl+a BackSpace ctrl+v
+    output_is 'from the desktop' remote text "$entry"
+}
+retry_until 30 "Ctrl+V never pasted the desktop's clipboard" pasted
+xdotool key ctrl+a
+xdotool type --delay 40 -- "from quorvex"
+retry_until 30 "the field never held what was typed" output_is 'from quorvex' remote text "$entry"
+xdotool key ctrl+a ctrl+c
+retry_until 30 "Ctrl+C did not put the field's text on the desktop's clipboard" \
+    output_is 'from quorvex' wl-paste --no-newline
 
 # The focus window is the box or one of its controls; the focus is printed.
 box_focused() {
