@@ -1,8 +1,8 @@
 // The predefined window classes (frame, controls, menus, dialogs), registered
 // once per process before the first window is created.
-#include "controls/edit_classes.h"
+#include "controls/control_classes.h"
 #include "core/window_system.h"
-#include "dialogs/register_classes.h"
+#include "dialogs/manager/dialog_window.h"
 #include "frame/frame.h"
 #include "menu/menu.h"
 
@@ -13,10 +13,10 @@ namespace pm {
 void registerPublicClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
-        controls::registerEditControls();
+        controls::registerControlClasses();
         frame::registerFrameClass();
         menu::registerMenuClass();
-        dialogs::registerClasses();
+        dialogs::registerDialogClass();
     });
 }
 

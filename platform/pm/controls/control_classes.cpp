@@ -1,15 +1,20 @@
-// Registration of the entry field and multi-line edit control classes.
-#include "controls/edit_classes.h"
+#include "controls/control_classes.h"
 
+#include "controls/button_control.h"
 #include "controls/control_window.h"
 #include "controls/entry_field.h"
+#include "controls/list_box.h"
 #include "controls/mle.h"
+#include "controls/static_control.h"
 
 namespace pm::controls {
 
-void registerEditControls() {
+void registerControlClasses() {
     WinRegisterClass(NULLHANDLE, WC_ENTRYFIELD, controlProc<EntryField>, CS_PUBLIC, sizeof(void*));
     WinRegisterClass(NULLHANDLE, WC_MLE, controlProc<Mle>, CS_PUBLIC, sizeof(void*));
+    dialogs::registerStaticClass();
+    dialogs::registerButtonClass();
+    dialogs::registerListBoxClasses();
 }
 
 } // namespace pm::controls
