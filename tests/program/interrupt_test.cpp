@@ -39,15 +39,20 @@ void interruptWith(Program& p, const std::string& key, const std::string& comman
                          << p.paneText();
 }
 
-// Submits a line and waits for the lines it should print, after what the
-// pane held before (the same line may have been answered earlier).
-void expectAnswer(Program& p, const std::string& line, const std::string& answer) {
-    // After the prompt, or the echo of the line would come ahead of it.
+// Submits a line once the prompt is there: typed before it, the line's echo
+// would come ahead of the prompt.
+void submitAtPrompt(Program& p, const std::string& line) {
     ASSERT_TRUE(p.waitUntil([&] { return paneLines(p).ends_with("% "); }, 20000))
         << "no prompt before '" << line << "'; the pane:\n"
         << p.paneText();
-    size_t from = paneLines(p).size();
     p.submit(line);
+}
+
+// Submits a line and waits for the lines it should print, after what the
+// pane held before (the same line may have been answered earlier).
+void expectAnswer(Program& p, const std::string& line, const std::string& answer) {
+    size_t from = paneLines(p).size();
+    submitAtPrompt(p, line);
     std::string wanted = line + "\n" + answer + "\n";
     EXPECT_TRUE(
         p.waitUntil([&] { return paneLines(p).find(wanted, from) != std::string::npos; }, 20000))
@@ -69,7 +74,7 @@ TEST(ConsoleInterrupt, StopsRunawayCommandsAndTheSessionKeepsItsState) {
         {"vwait forever", "c tap ctrl"},
     };
     for (const Case& k : cases) {
-        p.submit(k.command);
+        submitAtPrompt(p, k.command);
         interruptWith(p, k.key, k.command);
         expectAnswer(p, "puts \"$keep [kept]\"", "42 still");
     }
@@ -79,7 +84,7 @@ TEST(ConsoleInterrupt, StopsRunawayCommandsAndTheSessionKeepsItsState) {
 TEST(ConsoleInterrupt, TheTraceOfAnInterruptedProcedureNamesIt) {
     Program p;
     ASSERT_TRUE(p.waitForPane("% "));
-    p.submit("proc spin {} {while 1 {}}; spin");
+    submitAtPrompt(p, "proc spin {} {while 1 {}}; spin");
     interruptWith(p, "pause tap ctrl", "spin");
     expectAnswer(p, "puts [string match {*procedure \"spin\"*} $errorInfo]", "1");
 }
@@ -87,7 +92,7 @@ TEST(ConsoleInterrupt, TheTraceOfAnInterruptedProcedureNamesIt) {
 TEST(ConsoleInterrupt, DuringAFloodEverythingPrintedBeforeArrivesInOrder) {
     Program p;
     ASSERT_TRUE(p.waitForPane("% "));
-    p.submit("set n 0; while 1 {puts \"flood [incr n]\"}");
+    submitAtPrompt(p, "set n 0; while 1 {puts \"flood [incr n]\"}");
     ASSERT_TRUE(p.waitUntil(
         [&] { return paneLines(p).find("\nflood 1000\n") != std::string::npos; }, 20000));
     interruptWith(p, "pause tap ctrl", "the flood");
