@@ -39,7 +39,9 @@ void completes(Program& p, const std::string& typed, const std::string& shown) {
 void ready(Program& p, const std::string& setup) {
     ASSERT_TRUE(p.waitForPane("% "));
     p.submit(setup + "; puts set-up");
-    ASSERT_TRUE(p.waitForPane("\nset-up")) << p.paneText();
+    // And the prompt after it: a line typed earlier would be echoed ahead of
+    // the prompt.
+    ASSERT_TRUE(p.waitForPane("\nset-up\n% ")) << p.paneText();
 }
 
 TEST(ConsoleCompletion, CommandsNamespacesVariablesElementsAndFiles) {
@@ -72,7 +74,7 @@ TEST(ConsoleCompletion, CommandsNamespacesVariablesElementsAndFiles) {
     // The completed names source the files.
     clearField(p);
     p.submit("source my\\ dir/a\\ \\[b\\]\\$c.tcl");
-    EXPECT_TRUE(p.waitForPane("\nhi")) << p.paneText();
+    EXPECT_TRUE(p.waitForPane("\nhi\n% ")) << p.paneText();
     p.submit("source two\\u000Alines.tcl");
     EXPECT_TRUE(p.waitForPane("\ntwo-lines")) << p.paneText();
 }
