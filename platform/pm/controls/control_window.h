@@ -5,6 +5,8 @@
 // class can serve several window classes.
 #pragma once
 
+#include "core/window_system.h"
+#include "gfx/gfx.h"
 #include "pmwin.h"
 
 #include <memory>
@@ -40,6 +42,21 @@ inline MRESULT notifyOwner(HWND hwnd, USHORT code) {
         return nullptr;
     auto id = static_cast<USHORT>(WinQueryWindowUShort(hwnd, QWS_ID));
     return WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(id, code), MPFROMHWND(hwnd));
+}
+
+// The colours a text control draws with: its presentation parameters, or
+// the system's. A disabled control greys its text whatever it was given.
+struct TextColors {
+    gfx::Rgb background, text, selectedBackground, selectedText;
+};
+
+inline TextColors textColors(HWND hwnd) {
+    return TextColors{windowColor(hwnd, PP_BACKGROUNDCOLOR, gfx::colors::windowBackground),
+                      WinIsWindowEnabled(hwnd)
+                          ? windowColor(hwnd, PP_FOREGROUNDCOLOR, gfx::colors::windowText)
+                          : gfx::colors::disabledText,
+                      windowColor(hwnd, PP_HILITEBACKGROUNDCOLOR, gfx::colors::highlightBackground),
+                      windowColor(hwnd, PP_HILITEFOREGROUNDCOLOR, gfx::colors::highlightText)};
 }
 
 } // namespace pm::controls

@@ -92,13 +92,13 @@ MRESULT EntryField::proc(ULONG msg, MPARAM mp1, MPARAM mp2) {
         limit_ = SHORT1FROMMP(mp1);
         return MRFROMSHORT(TRUE);
     case EM_CUT:
-        return MRFROMSHORT(cut());
+        return MRFROMSHORT(cutSelection(*this) != 0);
     case EM_COPY:
-        return MRFROMSHORT(copy());
+        return MRFROMSHORT(copySelection(*this) != 0);
     case EM_PASTE:
-        return MRFROMSHORT(paste());
+        return MRFROMSHORT(pasteClipboard(*this) != 0);
     case EM_CLEAR:
-        return MRFROMSHORT(clear());
+        return MRFROMSHORT(clearSelection(*this) != 0);
     case EM_QUERYCHANGED: {
         bool was = changed_;
         changed_ = false;
@@ -145,7 +145,7 @@ MRESULT EntryField::onMouse(ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
     case WM_BUTTON1DOWN:
         WinSetFocus(HWND_DESKTOP, hwnd_);
-        moveCursor(posAtWindowX(x), (SHORT2FROMMP(mp2) & KC_SHIFT) != 0);
+        moveCaret(posAtWindowX(x), (SHORT2FROMMP(mp2) & KC_SHIFT) != 0);
         WinSetCapture(HWND_DESKTOP, hwnd_);
         dragging_ = true;
         break;
@@ -158,7 +158,7 @@ MRESULT EntryField::onMouse(ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_MOUSEMOVE:
         setPointer(hwnd_, host::Cursor::IBeam);
         if (dragging_)
-            moveCursor(posAtWindowX(x), true);
+            moveCaret(posAtWindowX(x), true);
         break;
     case WM_BUTTON1UP:
         if (WinQueryCapture(HWND_DESKTOP) == hwnd_)

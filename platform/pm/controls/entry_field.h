@@ -4,7 +4,7 @@
 
 #include "controls/caret_blink.h"
 #include "controls/display_text.h"
-#include "controls/edit_keys.h"
+#include "controls/edit_engine.h"
 #include "controls/selection.h"
 #include "gfx/gfx.h"
 #include "pmwin.h"
@@ -14,7 +14,7 @@
 
 namespace pm::controls {
 
-class EntryField {
+class EntryField final : private EditableText {
 public:
     static constexpr std::size_t kDefaultLimit = 32;
 
@@ -23,22 +23,29 @@ public:
     void destroy();
 
 private:
-    enum class Origin { Typed, Pasted };
-
     static gfx::Font fittingFont(HWND hwnd);
 
-    // Keys and editing (entry_field_editing.cpp).
+    // The text as the editing engine sees it (entry_field_editing.cpp).
+    std::size_t length() const override { return text_.size(); }
+    Selection selection() const override { return sel_; }
+    bool readOnly() const override { return readOnly_; }
+    std::string textIn(std::size_t from, std::size_t to) const override;
+    std::size_t charBefore(std::size_t pos) const override;
+    std::size_t charAfter(std::size_t pos) const override;
+    std::size_t wordBefore(std::size_t pos) const override;
+    std::size_t wordAfter(std::size_t pos) const override;
+    std::size_t lineStartAt(std::size_t) const override { return 0; }
+    std::size_t lineEndAt(std::size_t) const override { return text_.size(); }
+    bool takes(EditAction) const override { return false; }
+    std::string pastable(std::string_view clipboard) const override;
+    void moveCaret(std::size_t pos, bool extend) override;
+    void select(std::size_t anchor, std::size_t cursor) override;
+    bool moveLines(std::ptrdiff_t, bool, bool) override { return false; }
+    std::size_t replace(std::size_t from, std::size_t to, std::string_view utf8,
+                        EditOrigin origin) override;
+
     MRESULT onChar(MPARAM mp1, MPARAM mp2);
-    bool apply(const EditKey& key);
-    bool replaceSelection(std::string_view utf8, Origin origin);
-    void eraseRange(std::size_t from, std::size_t to);
     void setText(std::string_view text);
-    void moveCursor(std::size_t pos, bool extend);
-    void select(std::size_t anchor, std::size_t cursor);
-    bool copy() const;
-    bool cut();
-    bool paste();
-    bool clear();
     void changed();
 
     // Window text and mouse (entry_field.cpp).

@@ -1,4 +1,5 @@
-// The entry field's keys and editing: caret moves, the limit, the clipboard.
+// The entry field's text as the editing engine sees it: one line within a
+// byte limit.
 #include "controls/clipboard_text.h"
 #include "controls/control_window.h"
 #include "controls/entry_field.h"
@@ -8,115 +9,60 @@
 namespace pm::controls {
 
 MRESULT EntryField::onChar(MPARAM mp1, MPARAM mp2) {
-    EditKey key = decodeEditKey(mp1, mp2);
-    if (key.action != EditAction::None && apply(key)) {
+    if (applyEdit(*this, decodeEditKey(mp1, mp2))) {
         caret_.restart();
         return MRFROMSHORT(TRUE);
     }
     return WinDefWindowProc(hwnd_, WM_CHAR, mp1, mp2);
 }
 
-// False for the keys a one-line field does not use; they go to the owner.
-bool EntryField::apply(const EditKey& key) {
-    using A = EditAction;
-    const std::size_t cur = sel_.cursor;
-    const bool collapse = !key.extend && !sel_.empty();
-    switch (key.action) {
-    case A::CharLeft:
-        moveCursor(collapse ? sel_.edge(false) : prevCharPos(text_, cur), key.extend);
-        return true;
-    case A::CharRight:
-        moveCursor(collapse ? sel_.edge(true) : nextCharPos(text_, cur), key.extend);
-        return true;
-    case A::WordLeft:
-        moveCursor(prevWordStart(text_, cur), key.extend);
-        return true;
-    case A::WordRight:
-        moveCursor(nextWordStart(text_, cur), key.extend);
-        return true;
-    case A::LineStart:
-    case A::TextStart:
-        moveCursor(0, key.extend);
-        return true;
-    case A::LineEnd:
-    case A::TextEnd:
-        moveCursor(text_.size(), key.extend);
-        return true;
-    case A::SelectAll:
-        select(0, text_.size());
-        return true;
-    case A::Copy:
-        copy();
-        return true;
-    default:
-        break;
-    }
-    if (readOnly_)
-        return false;
-    switch (key.action) {
-    case A::Backspace:
-        if (sel_.empty())
-            eraseRange(prevCharPos(text_, cur), cur);
-        else
-            clear();
-        return true;
-    case A::DeleteWordLeft:
-        if (sel_.empty())
-            eraseRange(prevWordStart(text_, cur), cur);
-        else
-            clear();
-        return true;
-    case A::Delete:
-        if (sel_.empty())
-            eraseRange(cur, nextCharPos(text_, cur));
-        else
-            clear();
-        return true;
-    case A::Cut:
-        cut();
-        return true;
-    case A::Paste:
-        paste();
-        return true;
-    case A::Type:
-        replaceSelection(utf8Of(key.ch), Origin::Typed);
-        return true;
-    default:
-        return false;
-    }
+std::string EntryField::textIn(std::size_t from, std::size_t to) const {
+    return text_.substr(from, to - from);
 }
 
-// Puts utf8 in place of the selection within the limit: typed text that
-// does not fit is refused whole, pasted text is cut at the last character
-// that fits. Either way the owner hears EN_OVERFLOW.
-bool EntryField::replaceSelection(std::string_view utf8, Origin origin) {
-    std::size_t kept = text_.size() - sel_.length();
+std::size_t EntryField::charBefore(std::size_t pos) const {
+    return prevCharPos(text_, pos);
+}
+
+std::size_t EntryField::charAfter(std::size_t pos) const {
+    return nextCharPos(text_, pos);
+}
+
+std::size_t EntryField::wordBefore(std::size_t pos) const {
+    return prevWordStart(text_, pos);
+}
+
+std::size_t EntryField::wordAfter(std::size_t pos) const {
+    return nextWordStart(text_, pos);
+}
+
+std::string EntryField::pastable(std::string_view clipboard) const {
+    return singleLineText(clipboard);
+}
+
+// Puts utf8 in place of [from, to) within the limit: typed text that does
+// not fit is refused whole, pasted text is cut at the last character that
+// fits. Either way the owner hears EN_OVERFLOW.
+std::size_t EntryField::replace(std::size_t from, std::size_t to, std::string_view utf8,
+                                EditOrigin origin) {
+    std::size_t kept = text_.size() - (to - from);
     std::size_t room = limit_ > kept ? limit_ - kept : 0;
     bool overflow = utf8.size() > room;
     if (overflow) {
-        if (origin == Origin::Typed) {
+        if (origin == EditOrigin::Typed) {
             notifyOwner(hwnd_, EN_OVERFLOW);
-            return false;
+            return 0;
         }
         utf8 = utf8.substr(0, cutAtChar(utf8, room));
     }
-    if (!utf8.empty() || !sel_.empty()) {
-        std::size_t at = sel_.min();
-        text_.replace(at, sel_.length(), utf8);
-        sel_.moveTo(at + utf8.size(), false);
+    if (!utf8.empty() || from != to) {
+        text_.replace(from, to - from, utf8);
+        sel_.moveTo(from + utf8.size(), false);
         changed();
     }
     if (overflow)
         notifyOwner(hwnd_, EN_OVERFLOW);
-    return !overflow;
-}
-
-void EntryField::eraseRange(std::size_t from, std::size_t to) {
-    if (from >= to)
-        return;
-    text_.erase(from, to - from);
-    sel_.moveTo(from, false);
-    changed();
+    return utf8.size();
 }
 
 void EntryField::setText(std::string_view text) {
@@ -132,7 +78,7 @@ void EntryField::setText(std::string_view text) {
     }
 }
 
-void EntryField::moveCursor(std::size_t pos, bool extend) {
+void EntryField::moveCaret(std::size_t pos, bool extend) {
     sel_.moveTo(pos, extend);
     scrollToCursor();
     repaint();
@@ -142,36 +88,6 @@ void EntryField::select(std::size_t anchor, std::size_t cursor) {
     sel_.set(snapToChar(text_, anchor), snapToChar(text_, cursor));
     scrollToCursor();
     repaint();
-}
-
-bool EntryField::copy() const {
-    if (sel_.empty())
-        return false;
-    copyToClipboard(std::string_view(text_).substr(sel_.min(), sel_.length()));
-    return true;
-}
-
-bool EntryField::cut() {
-    if (readOnly_ || !copy())
-        return false;
-    return clear();
-}
-
-bool EntryField::paste() {
-    if (readOnly_)
-        return false;
-    auto text = textFromClipboard();
-    if (!text)
-        return false;
-    replaceSelection(singleLineText(*text), Origin::Pasted);
-    return true;
-}
-
-bool EntryField::clear() {
-    if (readOnly_ || sel_.empty())
-        return false;
-    eraseRange(sel_.min(), sel_.max());
-    return true;
 }
 
 void EntryField::changed() {

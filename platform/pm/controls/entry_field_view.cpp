@@ -1,5 +1,6 @@
 // The entry field's look: a white box, a sunken border with ES_MARGIN, the
 // text scrolled so that the caret stays in view.
+#include "controls/control_window.h"
 #include "controls/entry_field.h"
 
 #include "core/paint_scope.h"
@@ -76,13 +77,8 @@ void EntryField::paint() {
     if (!p)
         return;
     gfx::Rect all = clientRect(hwnd_);
-    gfx::Rgb bg = windowColor(hwnd_, PP_BACKGROUNDCOLOR, gfx::colors::windowBackground);
-    gfx::Rgb fg = WinIsWindowEnabled(hwnd_)
-                      ? windowColor(hwnd_, PP_FOREGROUNDCOLOR, gfx::colors::windowText)
-                      : gfx::colors::disabledText;
-    gfx::Rgb hiBg = windowColor(hwnd_, PP_HILITEBACKGROUNDCOLOR, gfx::colors::highlightBackground);
-    gfx::Rgb hiFg = windowColor(hwnd_, PP_HILITEFOREGROUNDCOLOR, gfx::colors::highlightText);
-    p->fillRect(all, bg);
+    const TextColors colors = textColors(hwnd_);
+    p->fillRect(all, colors.background);
     if (style_ & ES_MARGIN)
         p->bevel(all, false, kBorder);
 
@@ -93,15 +89,16 @@ void EntryField::paint() {
     int lineTop = lineBottom + font_.height();
     int baseline = lineBottom + font_.descent();
     p->pushClip(text);
-    p->drawTextLine(l.line, x, baseline, fg);
+    p->drawTextLine(l.line, x, baseline, colors.text);
     if (!sel_.empty())
         p->drawTextLineRange(l.line, x, baseline, l.display.indexOf(sel_.min()),
-                             l.display.indexOf(sel_.max()), hiFg, hiBg, lineTop, lineBottom);
+                             l.display.indexOf(sel_.max()), colors.selectedText,
+                             colors.selectedBackground, lineTop, lineBottom);
     p->popClip();
     if (caret_.visible()) {
         int cx = x + xOf(sel_.cursor);
         p->pushClip(gfx::Rect{text.xLeft - 1, text.yBottom, text.xRight + 1, text.yTop});
-        p->fillRect(gfx::Rect{cx - 1, lineBottom, cx - 1 + kCaretWidth, lineTop}, fg);
+        p->fillRect(gfx::Rect{cx - 1, lineBottom, cx - 1 + kCaretWidth, lineTop}, colors.text);
         p->popClip();
     }
 }

@@ -126,7 +126,7 @@ MRESULT Mle::onControlMessage(ULONG msg, MPARAM mp1, MPARAM mp2) {
     case MLM_DELETE: {
         std::size_t from = position(mp1);
         std::size_t to = std::min(text_.size(), from + LONGFROMMP(mp2));
-        replace(from, to, {}, false);
+        splice(from, to, {}, false);
         return fromSize(to - from);
     }
     case MLM_QUERYTEXTLENGTH:
@@ -164,13 +164,13 @@ MRESULT Mle::onControlMessage(ULONG msg, MPARAM mp1, MPARAM mp2) {
         return fromSize(s.size());
     }
     case MLM_CUT:
-        return fromSize(cut());
+        return fromSize(cutSelection(*this));
     case MLM_COPY:
-        return fromSize(copy() ? sel_.length() : 0);
+        return fromSize(copySelection(*this));
     case MLM_PASTE:
-        return fromSize(paste());
+        return fromSize(pasteClipboard(*this));
     case MLM_CLEAR:
-        return fromSize(clear());
+        return fromSize(clearSelection(*this));
     case MLM_SETREADONLY: {
         bool was = readOnly_;
         readOnly_ = SHORT1FROMMP(mp1) != 0;
@@ -228,7 +228,7 @@ MRESULT Mle::setParams(const WNDPARAMS* wp) {
     if (!wp || !(wp->fsStatus & WPM_TEXT))
         return MRFROMSHORT(FALSE);
     std::string_view s = wp->pszText ? std::string_view(wp->pszText, wp->cchText) : "";
-    replace(0, text_.size(), s, false);
+    splice(0, text_.size(), s, false);
     select(0, 0);
     scrollTo(0, 0);
     return MRFROMSHORT(TRUE);

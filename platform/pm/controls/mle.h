@@ -8,7 +8,7 @@
 
 #include "controls/caret_blink.h"
 #include "controls/column_tracker.h"
-#include "controls/edit_keys.h"
+#include "controls/edit_engine.h"
 #include "controls/line_view.h"
 #include "controls/scroll_bar.h"
 #include "controls/selection.h"
@@ -18,7 +18,9 @@
 
 namespace pm::controls {
 
-class Mle {
+struct TextColors;
+
+class Mle final : private EditableText {
 public:
     Mle(HWND hwnd, const CREATESTRUCT& cs);
     MRESULT proc(ULONG msg, MPARAM mp1, MPARAM mp2);
@@ -32,25 +34,30 @@ private:
     std::size_t position(MPARAM mp) const; // an IPT, -1 meaning the cursor
 
     // Changing the text (mle_editing.cpp).
-    void replace(std::size_t from, std::size_t to, std::string_view bytes, bool caretAfter);
+    void splice(std::size_t from, std::size_t to, std::string_view bytes, bool caretAfter);
     std::size_t insertAtSelection(std::string_view bytes);
     void dropOldest();
     void recountColumns(std::size_t fromLine, std::size_t toLine);
-    void select(std::size_t anchor, std::size_t cursor);
-    bool copy() const;
-    std::size_t cut();
-    std::size_t paste();
-    std::size_t clear();
 
-    // Keys (mle_keys.cpp).
+    // The text as the editing engine sees it (mle_keys.cpp).
     MRESULT onChar(MPARAM mp1, MPARAM mp2);
-    bool apply(const EditKey& key);
-    bool edit(const EditKey& key);
-    void moveCursor(std::size_t pos, bool extend);
-    std::size_t charLeft(std::size_t pos) const;
-    std::size_t charRight(std::size_t pos) const;
-    std::size_t wordLeft(std::size_t pos) const;
-    std::size_t wordRight(std::size_t pos) const;
+    std::size_t length() const override { return text_.size(); }
+    Selection selection() const override { return sel_; }
+    bool readOnly() const override { return readOnly_; }
+    std::string textIn(std::size_t from, std::size_t to) const override;
+    std::size_t charBefore(std::size_t pos) const override;
+    std::size_t charAfter(std::size_t pos) const override;
+    std::size_t wordBefore(std::size_t pos) const override;
+    std::size_t wordAfter(std::size_t pos) const override;
+    std::size_t lineStartAt(std::size_t pos) const override;
+    std::size_t lineEndAt(std::size_t pos) const override;
+    bool takes(EditAction action) const override;
+    std::string pastable(std::string_view clipboard) const override;
+    void moveCaret(std::size_t pos, bool extend) override;
+    void select(std::size_t anchor, std::size_t cursor) override;
+    bool moveLines(std::ptrdiff_t count, bool pages, bool extend) override;
+    std::size_t replace(std::size_t from, std::size_t to, std::string_view bytes,
+                        EditOrigin origin) override;
     std::size_t lineMove(std::ptrdiff_t lines);
 
     // Mouse and scrolling (mle_mouse.cpp).
@@ -76,7 +83,8 @@ private:
     void invalidateText();
     void invalidateRect(const gfx::Rect& r);
     void paint();
-    void paintLine(gfx::Painter& p, std::size_t line, std::size_t cursorLine);
+    void paintLine(gfx::Painter& p, std::size_t line, std::size_t cursorLine,
+                   const TextColors& colors);
     int contentWidth() const;
 
     HWND hwnd_;

@@ -1,7 +1,5 @@
 // Changing the multi-line edit control's text: one primitive that keeps the
-// selection, the view, the line widths and the capacity in order, and the
-// clipboard operations built on it.
-#include "controls/clipboard_text.h"
+// selection, the view, the line widths and the capacity in order.
 #include "controls/control_window.h"
 #include "controls/mle.h"
 #include "controls/mle_capacity.h"
@@ -10,7 +8,7 @@ namespace pm::controls {
 
 // Replaces [from, to) with bytes. With caretAfter the selection becomes the
 // caret after the new bytes; otherwise it moves along with the text.
-void Mle::replace(std::size_t from, std::size_t to, std::string_view bytes, bool caretAfter) {
+void Mle::splice(std::size_t from, std::size_t to, std::string_view bytes, bool caretAfter) {
     from = std::min(from, text_.size());
     to = std::clamp(to, from, text_.size());
     if (from == to && bytes.empty())
@@ -63,7 +61,7 @@ void Mle::replace(std::size_t from, std::size_t to, std::string_view bytes, bool
 std::size_t Mle::insertAtSelection(std::string_view bytes) {
     std::size_t line = text_.lineOf(sel_.cursor);
     bool following = line >= topLine_ && line < topLine_ + static_cast<std::size_t>(visibleLines());
-    replace(sel_.min(), sel_.max(), bytes, true);
+    splice(sel_.min(), sel_.max(), bytes, true);
     if (following)
         scrollToCursor();
     return bytes.size();
@@ -125,40 +123,6 @@ void Mle::select(std::size_t anchor, std::size_t cursor) {
     }
     invalidateLines(text_.lineOf(std::min(old.min(), sel_.min())),
                     text_.lineOf(std::max(old.max(), sel_.max())));
-}
-
-bool Mle::copy() const {
-    if (sel_.empty())
-        return false;
-    copyToClipboard(text_.copy(sel_.min(), sel_.max()));
-    return true;
-}
-
-std::size_t Mle::cut() {
-    if (readOnly_ || sel_.empty())
-        return 0;
-    copy();
-    return clear();
-}
-
-std::size_t Mle::paste() {
-    if (readOnly_)
-        return 0;
-    auto text = textFromClipboard();
-    if (!text || text->empty())
-        return 0;
-    std::size_t n = insertAtSelection(*text);
-    scrollToCursor();
-    return n;
-}
-
-std::size_t Mle::clear() {
-    if (readOnly_ || sel_.empty())
-        return 0;
-    std::size_t n = sel_.length();
-    replace(sel_.min(), sel_.max(), {}, true);
-    scrollToCursor();
-    return n;
 }
 
 } // namespace pm::controls

@@ -1,4 +1,6 @@
-// The multi-line edit control's keys: moves, selection and editing.
+// The multi-line edit control's text as the editing engine sees it: lines
+// with their breaks, vertical moves that keep a column, and the clipboard
+// taking text as it is.
 #include "controls/mle.h"
 #include "controls/utf8_caret.h"
 #include "controls/word_bounds.h"
@@ -13,130 +15,19 @@ constexpr std::size_t kWordWindow = 4096; // for word moves; longer words end th
 } // namespace
 
 MRESULT Mle::onChar(MPARAM mp1, MPARAM mp2) {
-    EditKey key = decodeEditKey(mp1, mp2);
-    if (key.action != EditAction::None && apply(key)) {
+    if (applyEdit(*this, decodeEditKey(mp1, mp2))) {
         caret_.restart();
         return MRFROMSHORT(TRUE);
     }
     return WinDefWindowProc(hwnd_, WM_CHAR, mp1, mp2);
 }
 
-// False for keys the control does not use, which go to the owner.
-bool Mle::apply(const EditKey& key) {
-    using A = EditAction;
-    const std::size_t cur = sel_.cursor;
-    const bool collapse = !key.extend && !sel_.empty();
-    switch (key.action) {
-    case A::CharLeft:
-        moveCursor(collapse ? sel_.edge(false) : charLeft(cur), key.extend);
-        return true;
-    case A::CharRight:
-        moveCursor(collapse ? sel_.edge(true) : charRight(cur), key.extend);
-        return true;
-    case A::WordLeft:
-        moveCursor(wordLeft(cur), key.extend);
-        return true;
-    case A::WordRight:
-        moveCursor(wordRight(cur), key.extend);
-        return true;
-    case A::LineStart:
-        moveCursor(text_.lineStart(text_.lineOf(cur)), key.extend);
-        return true;
-    case A::LineEnd:
-        moveCursor(text_.lineEnd(text_.lineOf(cur)), key.extend);
-        return true;
-    case A::TextStart:
-        moveCursor(0, key.extend);
-        return true;
-    case A::TextEnd:
-        moveCursor(text_.size(), key.extend);
-        return true;
-    case A::LineUp:
-    case A::LineDown: {
-        // A read-only pane has no caret to steer line by line: plain Up and
-        // Down belong to the owner (a command history, say); with Shift
-        // they still select.
-        if (readOnly_ && !key.extend)
-            return false;
-        int goal = goalX_;
-        moveCursor(lineMove(key.action == A::LineUp ? -1 : 1), key.extend);
-        goalX_ = goal;
-        return true;
-    }
-    case A::PageUp:
-    case A::PageDown: {
-        std::ptrdiff_t page = std::max(visibleLines() - 1, 1);
-        if (key.action == A::PageUp)
-            page = -page;
-        int goal = goalX_;
-        std::size_t pos = lineMove(page);
-        scrollTo(static_cast<std::ptrdiff_t>(topLine_) + page, xOffset_);
-        moveCursor(pos, key.extend);
-        goalX_ = goal;
-        return true;
-    }
-    case A::SelectAll:
-        select(0, text_.size());
-        return true;
-    case A::Copy:
-        copy();
-        return true;
-    default:
-        return edit(key);
-    }
-}
-
-bool Mle::edit(const EditKey& key) {
-    using A = EditAction;
-    if (readOnly_)
-        return false;
-    const std::size_t cur = sel_.cursor;
-    switch (key.action) {
-    case A::Backspace:
-    case A::Delete:
-    case A::DeleteWordLeft:
-        if (!sel_.empty()) {
-            clear();
-            return true;
-        }
-        if (key.action == A::Delete)
-            replace(cur, charRight(cur), {}, true);
-        else
-            replace(key.action == A::Backspace ? charLeft(cur) : wordLeft(cur), cur, {}, true);
-        break;
-    case A::Cut:
-        cut();
-        break;
-    case A::Paste:
-        paste();
-        break;
-    case A::Newline:
-        insertAtSelection("\n");
-        break;
-    case A::Tab:
-        if (style_ & MLS_IGNORETAB)
-            return false;
-        insertAtSelection("\t");
-        break;
-    case A::Type:
-        insertAtSelection(utf8Of(key.ch));
-        break;
-    default:
-        return false;
-    }
-    scrollToCursor();
-    return true;
-}
-
-void Mle::moveCursor(std::size_t pos, bool extend) {
-    Selection next = sel_;
-    next.moveTo(pos, extend);
-    select(next.anchor, next.cursor);
-    scrollToCursor();
+std::string Mle::textIn(std::size_t from, std::size_t to) const {
+    return text_.copy(from, to);
 }
 
 // A line break (LF, CR LF or CR) is one step.
-std::size_t Mle::charLeft(std::size_t pos) const {
+std::size_t Mle::charBefore(std::size_t pos) const {
     std::size_t line = text_.lineOf(pos);
     std::size_t start = text_.lineStart(line);
     if (pos <= start)
@@ -149,7 +40,7 @@ std::size_t Mle::charLeft(std::size_t pos) const {
     return from + prevCharPos(w, w.size());
 }
 
-std::size_t Mle::charRight(std::size_t pos) const {
+std::size_t Mle::charAfter(std::size_t pos) const {
     std::size_t line = text_.lineOf(pos);
     std::size_t end = text_.lineEnd(line);
     if (pos >= end)
@@ -158,7 +49,7 @@ std::size_t Mle::charRight(std::size_t pos) const {
     return pos + nextCharPos(w, 0);
 }
 
-std::size_t Mle::wordLeft(std::size_t pos) const {
+std::size_t Mle::wordBefore(std::size_t pos) const {
     std::size_t line = text_.lineOf(pos);
     std::size_t start = text_.lineStart(line);
     if (pos <= start)
@@ -169,13 +60,57 @@ std::size_t Mle::wordLeft(std::size_t pos) const {
     return from + prevWordStart(w, w.size());
 }
 
-std::size_t Mle::wordRight(std::size_t pos) const {
+std::size_t Mle::wordAfter(std::size_t pos) const {
     std::size_t line = text_.lineOf(pos);
     std::size_t end = text_.lineEnd(line);
     if (pos >= end)
         return line + 1 < text_.lineCount() ? text_.lineStart(line + 1) : text_.size();
     std::string w = text_.copy(pos, std::min(end, pos + kWordWindow));
     return pos + nextWordStart(w, 0);
+}
+
+std::size_t Mle::lineStartAt(std::size_t pos) const {
+    return text_.lineStart(text_.lineOf(pos));
+}
+
+std::size_t Mle::lineEndAt(std::size_t pos) const {
+    return text_.lineEnd(text_.lineOf(pos));
+}
+
+bool Mle::takes(EditAction action) const {
+    return action == EditAction::Newline ||
+           (action == EditAction::Tab && !(style_ & MLS_IGNORETAB));
+}
+
+std::string Mle::pastable(std::string_view clipboard) const {
+    return std::string(clipboard);
+}
+
+void Mle::moveCaret(std::size_t pos, bool extend) {
+    Selection next = sel_;
+    next.moveTo(pos, extend);
+    select(next.anchor, next.cursor);
+    scrollToCursor();
+}
+
+bool Mle::moveLines(std::ptrdiff_t count, bool pages, bool extend) {
+    const int goal = goalX_;
+    if (pages) {
+        count *= std::max(visibleLines() - 1, 1);
+        std::size_t pos = lineMove(count);
+        scrollTo(static_cast<std::ptrdiff_t>(topLine_) + count, xOffset_);
+        moveCaret(pos, extend);
+    } else {
+        moveCaret(lineMove(count), extend);
+    }
+    goalX_ = goal; // the column the vertical moves started from stays
+    return true;
+}
+
+std::size_t Mle::replace(std::size_t from, std::size_t to, std::string_view bytes, EditOrigin) {
+    splice(from, to, bytes, true);
+    scrollToCursor();
+    return bytes.size();
 }
 
 // The position lines away from the cursor's line, as near as can be to the

@@ -39,7 +39,7 @@ MRESULT Mle::onMouse(ULONG msg, MPARAM mp1, MPARAM mp2) {
                 scrollToCursor();
                 drag_ = Drag::None;
             } else {
-                moveCursor(pos, (SHORT2FROMMP(mp2) & KC_SHIFT) != 0);
+                moveCaret(pos, (SHORT2FROMMP(mp2) & KC_SHIFT) != 0);
                 drag_ = Drag::Text;
             }
             WinSetCapture(HWND_DESKTOP, hwnd_);
@@ -50,7 +50,7 @@ MRESULT Mle::onMouse(ULONG msg, MPARAM mp1, MPARAM mp2) {
                               ? host::Cursor::IBeam
                               : host::Cursor::Arrow);
         if (drag_ == Drag::Text) {
-            moveCursor(posAtPoint(x, y), true);
+            moveCaret(posAtPoint(x, y), true);
         } else if (drag_ == Drag::Thumb) {
             ScrollBar& bar = dragVertical_ ? vbar_ : hbar_;
             auto pos = bar.posForThumbAt(bar.along(x, y) - grab_);

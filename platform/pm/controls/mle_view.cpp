@@ -1,6 +1,7 @@
 // The multi-line edit control's view: where things are, scrolling, hit
 // tests and painting. Only the lines inside the area being painted are laid
 // out, and of a very long line only the part in view.
+#include "controls/control_window.h"
 #include "controls/mle.h"
 #include "core/paint_scope.h"
 #include "core/window_system.h"
@@ -180,7 +181,8 @@ void Mle::paint() {
     const gfx::Rect clip = paint.update();
     const gfx::Rect text = clip.intersect(textRect_);
     if (!text.empty()) {
-        p->fillRect(text, windowColor(hwnd_, PP_BACKGROUNDCOLOR, gfx::colors::windowBackground));
+        const TextColors colors = textColors(hwnd_);
+        p->fillRect(text, colors.background);
         p->pushClip(textRect_);
         const int firstRow = (textRect_.yTop - text.yTop) / lineHeight_;
         const int lastRow = (textRect_.yTop - 1 - text.yBottom) / lineHeight_;
@@ -189,7 +191,7 @@ void Mle::paint() {
             std::size_t line = topLine_ + static_cast<std::size_t>(row);
             if (line >= text_.lineCount())
                 break;
-            paintLine(*p, line, cursorLine);
+            paintLine(*p, line, cursorLine, colors);
         }
         p->popClip();
     }
@@ -208,31 +210,27 @@ void Mle::paint() {
                     gfx::colors::buttonFace);
 }
 
-void Mle::paintLine(gfx::Painter& p, std::size_t line, std::size_t cursorLine) {
-    const bool enabled = WinIsWindowEnabled(hwnd_);
-    const gfx::Rgb fg = enabled ? windowColor(hwnd_, PP_FOREGROUNDCOLOR, gfx::colors::windowText)
-                                : gfx::colors::disabledText;
+void Mle::paintLine(gfx::Painter& p, std::size_t line, std::size_t cursorLine,
+                    const TextColors& colors) {
     const int top = lineTop(line), bottom = top - lineHeight_;
     const int x0 = textRect_.xLeft + kPadding - xOffset_;
     const int baseline = top - font_.ascent();
     const std::size_t start = text_.lineStart(line), end = text_.lineEnd(line);
     LineView view(text_, start, end, font_, cellWidth_, xOffset_, xOffset_ + textRect_.width(),
                   &mark_);
-    view.draw(p, x0, baseline, fg);
+    view.draw(p, x0, baseline, colors.text);
     if (!sel_.empty() && sel_.max() > start && sel_.min() <= end) {
-        gfx::Rgb hiFg = windowColor(hwnd_, PP_HILITEFOREGROUNDCOLOR, gfx::colors::highlightText);
-        gfx::Rgb hiBg =
-            windowColor(hwnd_, PP_HILITEBACKGROUNDCOLOR, gfx::colors::highlightBackground);
-        view.drawSelected(p, x0, baseline, sel_.min(), sel_.max(), hiFg, hiBg, top, bottom);
+        view.drawSelected(p, x0, baseline, sel_.min(), sel_.max(), colors.selectedText,
+                          colors.selectedBackground, top, bottom);
         // A selected line break shows as a highlighted cell after the line.
         if (sel_.max() > end && line + 1 < text_.lineCount()) {
             int x = x0 + view.xOf(end);
-            p.fillRect(gfx::Rect{x, bottom, x + cellWidth_, top}, hiBg);
+            p.fillRect(gfx::Rect{x, bottom, x + cellWidth_, top}, colors.selectedBackground);
         }
     }
     if (line == cursorLine && caret_.visible()) {
         int x = x0 + view.xOf(sel_.cursor);
-        p.fillRect(gfx::Rect{x - 1, bottom, x - 1 + kCaretWidth, top}, fg);
+        p.fillRect(gfx::Rect{x - 1, bottom, x - 1 + kCaretWidth, top}, colors.text);
     }
 }
 

@@ -1,0 +1,66 @@
+// The one editing engine of the text controls. A control offers its text
+// through EditableText; applyEdit turns a decoded key or an edit command
+// into moves and changes of it, the same way for a one-line field and a
+// multi-line edit. What differs between them is only what the text answers:
+// a one-line field has one line, no vertical moves and takes no line breaks.
+#pragma once
+
+#include "controls/edit_keys.h"
+#include "controls/selection.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pm::controls {
+
+// Where a change comes from: a field with a limit refuses typed text that
+// does not fit, but keeps as much of pasted text as fits.
+enum class EditOrigin { Typed, Pasted };
+
+class EditableText {
+public:
+    virtual std::size_t length() const = 0;
+    virtual Selection selection() const = 0;
+    virtual bool readOnly() const = 0;
+    virtual std::string textIn(std::size_t from, std::size_t to) const = 0;
+
+    // Caret positions around pos. A line break is one character, and a word
+    // move stops at the edges of lines.
+    virtual std::size_t charBefore(std::size_t pos) const = 0;
+    virtual std::size_t charAfter(std::size_t pos) const = 0;
+    virtual std::size_t wordBefore(std::size_t pos) const = 0;
+    virtual std::size_t wordAfter(std::size_t pos) const = 0;
+    virtual std::size_t lineStartAt(std::size_t pos) const = 0;
+    virtual std::size_t lineEndAt(std::size_t pos) const = 0;
+
+    // Newline and Tab: whether the text takes them as characters.
+    virtual bool takes(EditAction action) const = 0;
+    // Clipboard text as the text takes it (one line for a one-line field).
+    virtual std::string pastable(std::string_view clipboard) const = 0;
+
+    virtual void moveCaret(std::size_t pos, bool extend) = 0;
+    virtual void select(std::size_t anchor, std::size_t cursor) = 0;
+    // Moves the caret by lines, or by screenfuls with pages; false where the
+    // text has no lines to move through.
+    virtual bool moveLines(std::ptrdiff_t count, bool pages, bool extend) = 0;
+    // Puts bytes in place of [from, to), the caret after them. Returns how
+    // many bytes went in.
+    virtual std::size_t replace(std::size_t from, std::size_t to, std::string_view bytes,
+                                EditOrigin origin) = 0;
+
+protected:
+    ~EditableText() = default;
+};
+
+// False for a key the text does not use; the control passes it to its owner.
+bool applyEdit(EditableText& text, const EditKey& key);
+
+// The clipboard commands, also sent as messages. Each returns the bytes it
+// copied, removed or put in; a read-only text removes and takes nothing.
+std::size_t copySelection(const EditableText& text);
+std::size_t cutSelection(EditableText& text);
+std::size_t pasteClipboard(EditableText& text);
+std::size_t clearSelection(EditableText& text);
+
+} // namespace pm::controls
