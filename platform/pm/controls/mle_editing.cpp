@@ -6,6 +6,15 @@
 
 namespace pm::controls {
 
+std::atomic<std::size_t>& mleCapacitySetting() {
+    static std::atomic<std::size_t> capacity{kDefaultMleCapacity};
+    return capacity;
+}
+
+std::size_t mleCapacity() {
+    return mleCapacitySetting().load(std::memory_order_relaxed);
+}
+
 // Replaces [from, to) with bytes. With caretAfter the selection becomes the
 // caret after the new bytes; otherwise it moves along with the text.
 void Mle::splice(std::size_t from, std::size_t to, std::string_view bytes, bool caretAfter) {
