@@ -158,6 +158,9 @@ public:
     Painter& operator=(const Painter&) = delete;
 
     const Rect& clip() const;
+    // Device pixels per unit of the surface drawn on: pictures made at this
+    // many pixels per unit are drawn one to one, sharp.
+    double scale() const;
     void pushClip(const Rect& r); // intersects with the current clip
     void popClip();
 

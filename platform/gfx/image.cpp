@@ -1,5 +1,6 @@
 #include "gfx/painter_impl.h"
 
+#include <cmath>
 #include <vector>
 
 namespace gfx {
@@ -36,8 +37,11 @@ void Painter::drawImage(const std::uint32_t* argb, int width, int height, const 
                 static_cast<double>(r.height()) / height);
     cairo_set_source_surface(cr, image, 0, 0);
     cairo_pattern_t* pattern = cairo_get_source(cr);
-    // Whole-number enlargement keeps icons crisp; anything else is smoothed.
-    bool integral = r.width() % width == 0 && r.height() % height == 0;
+    // Whole-number enlargement keeps icons crisp, and so does a picture made
+    // at the device's own resolution; anything else is smoothed.
+    bool integral = (r.width() % width == 0 && r.height() % height == 0) ||
+                    (width == std::lround(r.width() * impl_->scale) &&
+                     height == std::lround(r.height() * impl_->scale));
     cairo_pattern_set_filter(pattern, integral ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
     // Without padding, smoothing would fade the edges against nothing.
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);

@@ -8,7 +8,8 @@ namespace gfx {
 
 Painter::Impl::Impl(Surface& surface, int originX, int originY, const Rect& clip)
     : cr(cairo_create(static_cast<cairo_surface_t*>(surface.cairoSurface()))), originX(originX),
-      originY(originY), surfaceHeight(surface.height()), clips{clip.empty() ? Rect{} : clip} {
+      originY(originY), surfaceHeight(surface.height()),
+      scale(surface.scale()), clips{clip.empty() ? Rect{} : clip} {
     // At a fractional scale a unit's edge can fall inside a pixel: shapes and
     // clips then cover whole pixels only, so that neighbouring windows meet
     // without a blended seam. Text keeps its own anti-aliasing.
@@ -35,6 +36,10 @@ void Painter::Impl::applyClip() const {
 Painter::Painter(Surface& surface, int originX, int originY, const Rect& clip)
     : impl_(std::make_unique<Impl>(surface, originX, originY, clip)) {}
 Painter::~Painter() = default;
+
+double Painter::scale() const {
+    return impl_->scale;
+}
 
 const Rect& Painter::clip() const {
     return impl_->clips.back();

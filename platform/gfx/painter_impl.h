@@ -26,6 +26,7 @@ struct Painter::Impl {
     int originX;
     int originY;
     int surfaceHeight;
+    double scale;
     std::vector<Rect> clips; // never empty; the back is in force
 };
 

@@ -63,7 +63,7 @@ void paintPush(ULONG style, const ButtonState& st, const Look& l, gfx::Painter& 
 
 void paintMark(ULONG kind, const ButtonState& st, gfx::Painter& p, const gfx::Rect& box) {
     bool radio = isRadioKind(kind);
-    IconCanvas c(kMarkSize);
+    IconCanvas c(kMarkSize, p.scale());
     double mid = kMarkSize / 2.0;
     if (radio) {
         c.fillCircle(mid, mid, mid, gfx::colors::buttonShadow);
@@ -81,7 +81,7 @@ void paintMark(ULONG kind, const ButtonState& st, gfx::Painter& p, const gfx::Re
         p.fillRect(box, st.check == 2 || st.pressed ? gfx::colors::buttonFace : gfx::colors::white);
         p.bevel(box, false, 1);
     }
-    p.drawImage(c.argb().data(), kMarkSize, kMarkSize, box);
+    p.drawImage(c.argb().data(), c.pixels(), c.pixels(), box);
 }
 
 void paintCheck(ULONG style, const ButtonState& st, const Look& l, gfx::Painter& p,

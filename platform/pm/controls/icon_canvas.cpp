@@ -1,5 +1,6 @@
 #include "controls/icon_canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pm::dialogs {
@@ -31,19 +32,24 @@ double cross(double ax, double ay, double bx, double by, double px, double py) {
 
 } // namespace
 
-IconCanvas::IconCanvas(int size) : size_(size), argb_(static_cast<std::size_t>(size * size), 0) {}
+IconCanvas::IconCanvas(int size, double scale)
+    : size_(size), pixels_(std::max(1, static_cast<int>(std::lround(size * scale)))),
+      unitsPerPixel_(static_cast<double>(size) / pixels_),
+      argb_(static_cast<std::size_t>(pixels_) * static_cast<std::size_t>(pixels_), 0) {}
 
 void IconCanvas::fill(const std::function<bool(double, double)>& inside, gfx::Rgb color) {
-    for (int y = 0; y < size_; ++y) {
-        for (int x = 0; x < size_; ++x) {
+    const double step = unitsPerPixel_;
+    for (int y = 0; y < pixels_; ++y) {
+        for (int x = 0; x < pixels_; ++x) {
             int hits = 0;
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx)
-                    if (inside(x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples))
+                    if (inside((x + (sx + 0.5) / kSamples) * step,
+                               (y + (sy + 0.5) / kSamples) * step))
                         ++hits;
             if (hits == 0)
                 continue;
-            auto& px = argb_[static_cast<std::size_t>(y * size_ + x)];
+            auto& px = argb_[static_cast<std::size_t>(y * pixels_ + x)];
             px = blend(px, color, static_cast<double>(hits) / (kSamples * kSamples));
         }
     }

@@ -1,5 +1,7 @@
 // A small ARGB canvas for drawing the system icons with smooth edges: each
-// shape is sampled 4 × 4 times per pixel and blended by its coverage.
+// shape is sampled 4 × 4 times per pixel and blended by its coverage. Shapes
+// are given in units; the canvas holds scale pixels per unit, so that an
+// icon drawn for a high-resolution screen is sharp there.
 #pragma once
 
 #include "gfx/gfx.h"
@@ -12,12 +14,13 @@ namespace pm::dialogs {
 
 class IconCanvas {
 public:
-    explicit IconCanvas(int size);
+    explicit IconCanvas(int size, double scale = 1.0);
 
-    int size() const { return size_; }
+    int size() const { return size_; }                               // in units
+    int pixels() const { return pixels_; }                           // each way
     const std::vector<std::uint32_t>& argb() const { return argb_; } // row 0 at the top
 
-    // Coordinates are in pixels from the top-left corner.
+    // Coordinates are in units from the top-left corner.
     void fillCircle(double cx, double cy, double r, gfx::Rgb color);
     void fillTriangle(double x0, double y0, double x1, double y1, double x2, double y2,
                       gfx::Rgb color);
@@ -27,6 +30,8 @@ private:
     void fill(const std::function<bool(double x, double y)>& inside, gfx::Rgb color);
 
     int size_;
+    int pixels_;
+    double unitsPerPixel_;
     std::vector<std::uint32_t> argb_;
 };
 

@@ -14,8 +14,8 @@ constexpr gfx::Rgb kInfoBlue = 0x2060C8;
 constexpr gfx::Rgb kWarningYellow = 0xF4C20D;
 constexpr gfx::Rgb kOutline = 0x404040;
 
-IconCanvas paintShape(SystemIcon icon, int size) {
-    IconCanvas c(size);
+IconCanvas paintShape(SystemIcon icon, int size, double scale) {
+    IconCanvas c(size, scale);
     double s = size / 32.0;
     switch (icon) {
     case SystemIcon::Error:
@@ -59,8 +59,8 @@ void drawSystemIcon(gfx::Painter& p, const gfx::Rect& r, SystemIcon icon) {
     gfx::Rect at{r.xLeft + (r.width() - size) / 2, r.yBottom + (r.height() - size) / 2, 0, 0};
     at.xRight = at.xLeft + size;
     at.yTop = at.yBottom + size;
-    IconCanvas shape = paintShape(icon, size);
-    p.drawImage(shape.argb().data(), size, size, at);
+    IconCanvas shape = paintShape(icon, size, p.scale());
+    p.drawImage(shape.argb().data(), shape.pixels(), shape.pixels(), at);
 
     const char* glyph = glyphFor(icon);
     if (!glyph)
