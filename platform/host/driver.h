@@ -110,6 +110,10 @@ public:
     virtual ~EventSink() = default;
     virtual void key(const KeyEvent& e) = 0;
     virtual void text(const std::string& utf8) = 0;
+    // An input method's text being composed, shown at the caret until the
+    // method commits it (as text) or drops it (empty); caret is a byte
+    // offset into it.
+    virtual void composing(const std::string& utf8, std::size_t caret) = 0;
     virtual void mouse(const MouseEvent& e) = 0;
     // The desktop moved or resized a host window (inside, screen coordinates).
     virtual void moved(HostWindowId w, int x, int y, int width, int height) = 0;
@@ -151,6 +155,9 @@ public:
     virtual void raise(HostWindowId w) = 0;
     virtual void setCursor(HostWindowId w, Cursor c) = 0;
     virtual void setMouseCapture(bool on) = 0;
+    // Where the caret of the focused text is (top-left coordinates inside
+    // the host window), so that an input method puts its candidates there.
+    virtual void setTextInputArea(HostWindowId w, int x, int y, int width, int height) = 0;
     // Copies the given areas (top-left coordinates) of surface to the host
     // window. The surface is not touched after the call returns.
     virtual void present(HostWindowId w, const gfx::Surface& surface,

@@ -44,6 +44,11 @@ void typeText(const std::string& utf8) {
         s->text(utf8);
 }
 
+void compose(const std::string& utf8, std::size_t caret) {
+    if (auto* s = sink())
+        s->composing(utf8, caret);
+}
+
 // Where (x, y) of hwnd lies in its host window; false when not on screen.
 static bool hostPoint(HWND hwnd, int x, int y, host::MouseEvent& e) {
     WindowSystem& ws = WindowSystem::get();

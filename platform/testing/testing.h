@@ -19,6 +19,8 @@ void keyDown(host::Key key, Mods mods = {}, char32_t ch = 0);
 void keyUp(host::Key key, Mods mods = {}, char32_t ch = 0);
 void tap(host::Key key, Mods mods = {}, char32_t ch = 0); // down and up
 void typeText(const std::string& utf8);
+// An input method composing utf8 (empty: it stopped), the caret at a byte.
+void compose(const std::string& utf8, std::size_t caret);
 
 // Mouse at (x, y) in hwnd's own coordinates (origin lower-left).
 void mouse(HWND hwnd, int x, int y, host::MouseAction action,

@@ -265,4 +265,44 @@ TEST_F(EntryFieldTest, ScrollsToKeepTheCaretInView) {
     EXPECT_EQ(send(field, EM_QUERYFIRSTCHAR), 0);
 }
 
+TEST_F(EntryFieldTest, AnInputMethodsCompositionShowsAtTheCaretUntilCommitted) {
+    // A narrow field: a long composition scrolls it, which shows that the
+    // composition takes room at the caret without being part of the text.
+    HWND narrow = entryField(kEntryStyle, 10, 40, 120, 24);
+    send(narrow, EM_SETTEXTLIMIT, MPFROMSHORT(300));
+    WinSetWindowText(narrow, "abc");
+    WinSetFocus(HWND_DESKTOP, narrow);
+    t::pump();
+    const std::string composing(40, 'w');
+    auto firstChar = [&] { return send(narrow, EM_QUERYFIRSTCHAR); };
+    ASSERT_EQ(firstChar(), 0);
+
+    t::compose(composing, composing.size()); // the caret after it: scrolled
+    t::pump();
+    EXPECT_EQ(textOf(narrow), "abc");
+    EXPECT_EQ(firstChar(), 3); // inside the composition, which stands at the caret
+    t::compose(composing, 0);  // the caret at its start: back in view
+    t::pump();
+    EXPECT_EQ(firstChar(), 0);
+
+    t::compose("", 0); // committed: the method drops it and types the text
+    t::typeText("\xE4\xBD\xA0\xE5\xA5\xBD");
+    t::pump();
+    EXPECT_EQ(textOf(narrow), "abc\xE4\xBD\xA0\xE5\xA5\xBD");
+
+    t::compose(composing, composing.size());
+    t::pump();
+    EXPECT_GT(firstChar(), 0);
+    WinSetFocus(HWND_DESKTOP, field); // leaving the field drops the composition
+    t::pump();
+    EXPECT_EQ(firstChar(), 0);
+    EXPECT_EQ(textOf(narrow), "abc\xE4\xBD\xA0\xE5\xA5\xBD");
+
+    send(narrow, EM_SETREADONLY, MPFROMSHORT(TRUE)); // nothing to compose into
+    WinSetFocus(HWND_DESKTOP, narrow);
+    t::compose(composing, composing.size());
+    t::pump();
+    EXPECT_EQ(firstChar(), 0);
+}
+
 } // namespace

@@ -64,6 +64,9 @@ public:
             static_cast<unsigned>(e.ch));
     }
     void text(const std::string& utf8) override { say("TEXT %s", utf8.c_str()); }
+    void composing(const std::string& utf8, std::size_t caret) override {
+        say("COMPOSING %s caret=%zu", utf8.c_str(), caret);
+    }
     void mouse(const host::MouseEvent& e) override {
         if (e.action != host::MouseAction::Move)
             say("MOUSE %u action=%d x=%d y=%d clicks=%d", e.window, static_cast<int>(e.action), e.x,

@@ -42,6 +42,7 @@ public:
     void raise(HostWindowId) override {}
     void setCursor(HostWindowId, Cursor) override {}
     void setMouseCapture(bool) override {}
+    void setTextInputArea(HostWindowId, int, int, int, int) override {}
     void present(HostWindowId, const gfx::Surface&, const std::vector<gfx::Rect>&) override {}
 
     void setClipboardText(const std::string& utf8) override {

@@ -53,6 +53,15 @@ void Display::setMouseCapture(bool on) {
     SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
+void Display::setTextInputArea(HostWindowId id, SDL_Rect area) {
+    HostWindow* w = window(id);
+    if (!w || SDL_GetKeyboardFocus() != w->sdlWindow())
+        return;
+    SDL_Rect pixels{scale_.toPixels(area.x), scale_.toPixels(area.y), scale_.toPixels(area.w),
+                    scale_.toPixels(area.h)};
+    SDL_SetTextInputRect(&pixels);
+}
+
 void Display::reportState(HostWindow& w) {
     if (auto s = w.observeState(Clock::now()))
         if (EventSink* sink = this->sink())

@@ -30,6 +30,7 @@ public:
     HostWindow* window(HostWindowId id);
     void setCursor(HostWindowId id, Cursor c);
     void setMouseCapture(bool on);
+    void setTextInputArea(HostWindowId id, SDL_Rect unitsFromTop);
 
     void stop() { running_ = false; }
     bool running() const { return running_; }
@@ -61,6 +62,7 @@ private:
     void windowEvent(const SDL_WindowEvent& e);
     void keyEvent(const SDL_KeyboardEvent& e);
     void textEvent(const SDL_TextInputEvent& e);
+    void composing(const char* utf8, int caretInCharacters);
     void mouseEvent(const SDL_Event& e);
     void drawFrames();
     int waitTime(Clock::time_point now) const;

@@ -13,6 +13,14 @@ void Display::handle(const SDL_Event& e) {
     case SDL_TEXTINPUT:
         textEvent(e.text);
         break;
+    case SDL_TEXTEDITING:
+        composing(e.edit.text, e.edit.start);
+        break;
+    case SDL_TEXTEDITING_EXT:
+        // Text too long for the event itself; it is ours to free.
+        composing(e.editExt.text, e.editExt.start);
+        SDL_free(e.editExt.text);
+        break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -45,6 +53,21 @@ void Display::textEvent(const SDL_TextInputEvent& e) {
         return;
     if (EventSink* sink = this->sink())
         sink->text(e.text);
+}
+
+void Display::composing(const char* utf8, int caretInCharacters) {
+    EventSink* sink = this->sink();
+    if (!sink || !utf8)
+        return;
+    std::string text(utf8);
+    // SDL counts the caret in characters; the sink wants bytes.
+    std::size_t caret = 0;
+    for (int n = 0; caret < text.size() && n < caretInCharacters; ++n) {
+        ++caret;
+        while (caret < text.size() && (static_cast<unsigned char>(text[caret]) & 0xC0) == 0x80)
+            ++caret;
+    }
+    sink->composing(text, caret);
 }
 
 namespace {

@@ -91,6 +91,10 @@ public:
         thread_.post([on](Display& d) { d.setMouseCapture(on); });
     }
 
+    void setTextInputArea(HostWindowId w, int x, int y, int width, int height) override {
+        thread_.post([=](Display& d) { d.setTextInputArea(w, SDL_Rect{x, y, width, height}); });
+    }
+
     void present(HostWindowId w, const gfx::Surface& surface,
                  const std::vector<gfx::Rect>& areasFromTop) override {
         std::shared_ptr<sdl::WindowPixels> pixels;

@@ -48,9 +48,17 @@ MRESULT EntryField::proc(ULONG msg, MPARAM mp1, MPARAM mp2) {
         return nullptr;
     case WM_CHAR:
         return onChar(mp1, mp2);
+    case WM_COMPOSITION:
+        onComposition();
+        return nullptr;
     case WM_SETFOCUS: {
         bool focused = SHORT1FROMMP(mp2) != 0;
         caret_.setFocus(focused);
+        if (!focused && !composition_.empty()) {
+            composition_.clear(); // the input method drops it with the focus
+            layout_.reset();
+            scrollToCursor();
+        }
         repaint();
         notifyOwner(hwnd_, focused ? EN_SETFOCUS : EN_KILLFOCUS);
         return nullptr;

@@ -45,6 +45,7 @@ private:
                         EditOrigin origin) override;
 
     MRESULT onChar(MPARAM mp1, MPARAM mp2);
+    void onComposition();
     void setText(std::string_view text);
     void changed();
 
@@ -58,12 +59,18 @@ private:
         DisplayText display;
         gfx::TextLine line;
     };
+    // Laid out with an input method's composition shown at the caret, where
+    // it is not yet part of the text.
     const Layout& layout() const;
+    std::size_t shownOf(std::size_t pos) const; // a text offset in what is shown
+    std::size_t textOf(std::size_t shown) const;
     gfx::Rect textRect() const;
     int xOf(std::size_t pos) const; // from the text's start
+    int caretX() const;
     std::size_t posAtWindowX(int x) const;
     void scrollToCursor();
     void paint();
+    std::optional<gfx::Rect> paintText(); // where the caret is
     void repaint();
 
     HWND hwnd_;
@@ -78,6 +85,8 @@ private:
     CaretBlink caret_;
     gfx::Font font_;
     mutable std::optional<Layout> layout_;
+    std::string composition_; // empty unless an input method is composing
+    std::size_t compositionCaret_ = 0;
 };
 
 } // namespace pm::controls

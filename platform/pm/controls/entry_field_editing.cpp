@@ -16,6 +16,19 @@ MRESULT EntryField::onChar(MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd_, WM_CHAR, mp1, mp2);
 }
 
+void EntryField::onComposition() {
+    Composition c = composition();
+    if (readOnly_)
+        c = Composition{}; // nothing to compose into
+    if (c.utf8 == composition_ && c.caret == compositionCaret_)
+        return;
+    composition_ = std::move(c.utf8);
+    compositionCaret_ = c.caret;
+    layout_.reset();
+    scrollToCursor();
+    repaint();
+}
+
 std::string EntryField::textIn(std::size_t from, std::size_t to) const {
     return text_.substr(from, to - from);
 }
@@ -70,6 +83,7 @@ void EntryField::setText(std::string_view text) {
     bool differs = next != text_;
     text_ = std::move(next);
     sel_.moveTo(text_.size(), false);
+    layout_.reset();
     if (differs) {
         changed();
     } else {
@@ -80,12 +94,16 @@ void EntryField::setText(std::string_view text) {
 
 void EntryField::moveCaret(std::size_t pos, bool extend) {
     sel_.moveTo(pos, extend);
+    if (!composition_.empty())
+        layout_.reset();
     scrollToCursor();
     repaint();
 }
 
 void EntryField::select(std::size_t anchor, std::size_t cursor) {
     sel_.set(snapToChar(text_, anchor), snapToChar(text_, cursor));
+    if (!composition_.empty())
+        layout_.reset();
     scrollToCursor();
     repaint();
 }

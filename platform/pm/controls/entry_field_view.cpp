@@ -29,7 +29,9 @@ gfx::Rect clientRect(HWND hwnd) {
 
 const EntryField::Layout& EntryField::layout() const {
     if (!layout_) {
-        DisplayText display = makeDisplayText(text_);
+        std::string shown = text_;
+        shown.insert(sel_.cursor, composition_);
+        DisplayText display = makeDisplayText(shown);
         gfx::TextLine line(display.utf8, font_);
         layout_.emplace(Layout{std::move(display), std::move(line)});
     }
@@ -43,22 +45,40 @@ gfx::Rect EntryField::textRect() const {
     return gfx::Rect{r.xLeft + inset, r.yBottom + border, r.xRight - inset, r.yTop - border};
 }
 
+std::size_t EntryField::shownOf(std::size_t pos) const {
+    return pos > sel_.cursor ? pos + composition_.size() : pos;
+}
+
+std::size_t EntryField::textOf(std::size_t shown) const {
+    if (shown <= sel_.cursor)
+        return shown;
+    // Inside the composition is at the caret.
+    return shown < sel_.cursor + composition_.size() ? sel_.cursor : shown - composition_.size();
+}
+
 int EntryField::xOf(std::size_t pos) const {
     const Layout& l = layout();
-    return l.line.xOfIndex(l.display.indexOf(pos));
+    return l.line.xOfIndex(l.display.indexOf(shownOf(pos)));
+}
+
+int EntryField::caretX() const {
+    if (composition_.empty())
+        return xOf(sel_.cursor);
+    const Layout& l = layout();
+    return l.line.xOfIndex(l.display.indexOf(sel_.cursor + compositionCaret_));
 }
 
 std::size_t EntryField::posAtWindowX(int x) const {
     const Layout& l = layout();
     int index = l.line.indexAtX(x - textRect().xLeft + scrollX_);
-    return l.display.rawOf(index);
+    return textOf(l.display.rawOf(index));
 }
 
 // Jumps by a third of the width so that typing at the edge does not scroll
 // at every character.
 void EntryField::scrollToCursor() {
     int view = std::max(textRect().width() - kCaretWidth, 1);
-    int caret = xOf(sel_.cursor);
+    int caret = caretX();
     if (caret < scrollX_)
         scrollX_ = caret - view / 3;
     else if (caret > scrollX_ + view)
@@ -72,10 +92,17 @@ void EntryField::repaint() {
 }
 
 void EntryField::paint() {
+    std::optional<gfx::Rect> caret = paintText();
+    // Told once the paint is over, as it takes the window system's lock.
+    if (caret && WinQueryFocus(HWND_DESKTOP) == hwnd_)
+        setTextInputArea(hwnd_, *caret);
+}
+
+std::optional<gfx::Rect> EntryField::paintText() {
     PaintScope paint(hwnd_);
     gfx::Painter* p = paint.painter();
     if (!p)
-        return;
+        return std::nullopt;
     gfx::Rect all = clientRect(hwnd_);
     const TextColors colors = textColors(hwnd_);
     p->fillRect(all, colors.background);
@@ -91,16 +118,25 @@ void EntryField::paint() {
     p->pushClip(text);
     p->drawTextLine(l.line, x, baseline, colors.text);
     if (!sel_.empty())
-        p->drawTextLineRange(l.line, x, baseline, l.display.indexOf(sel_.min()),
-                             l.display.indexOf(sel_.max()), colors.selectedText,
+        p->drawTextLineRange(l.line, x, baseline, l.display.indexOf(shownOf(sel_.min())),
+                             l.display.indexOf(shownOf(sel_.max())), colors.selectedText,
                              colors.selectedBackground, lineTop, lineBottom);
+    if (!composition_.empty()) {
+        // Underlined, as input methods' text being composed is everywhere.
+        int from = x + xOf(sel_.cursor);
+        int to = x + l.line.xOfIndex(l.display.indexOf(sel_.cursor + composition_.size()));
+        int y = baseline - std::max(1, font_.descent() / 2);
+        p->fillRect(gfx::Rect{from, y - 1, to, y}, colors.text);
+    }
     p->popClip();
+    const int cx = x + caretX();
+    const gfx::Rect caret{cx - 1, lineBottom, cx - 1 + kCaretWidth, lineTop};
     if (caret_.visible()) {
-        int cx = x + xOf(sel_.cursor);
         p->pushClip(gfx::Rect{text.xLeft - 1, text.yBottom, text.xRight + 1, text.yTop});
-        p->fillRect(gfx::Rect{cx - 1, lineBottom, cx - 1 + kCaretWidth, lineTop}, colors.text);
+        p->fillRect(caret, colors.text);
         p->popClip();
     }
+    return caret;
 }
 
 } // namespace pm::controls

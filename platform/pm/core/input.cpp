@@ -175,6 +175,14 @@ public:
         }
     }
 
+    void composing(const std::string& utf8, std::size_t caret) override {
+        WindowSystem& ws = WindowSystem::get();
+        std::lock_guard<std::mutex> g(ws.lock);
+        ws.composition = Composition{utf8, std::min(caret, utf8.size())};
+        if (Window* target = keyTarget(ws))
+            postInput(*target, WM_COMPOSITION, nullptr, nullptr, kRouteToFocus);
+    }
+
     void mouse(const host::MouseEvent& e) override {
         WindowSystem& ws = WindowSystem::get();
         HWND topHwnd;
@@ -329,6 +337,33 @@ private:
 
 std::unique_ptr<host::EventSink> makeEventSink() {
     return std::make_unique<Sink>();
+}
+
+Composition composition() {
+    WindowSystem& ws = WindowSystem::get();
+    std::lock_guard<std::mutex> g(ws.lock);
+    return ws.composition;
+}
+
+void setTextInputArea(HWND hwnd, const gfx::Rect& caret) {
+    WindowSystem& ws = WindowSystem::get();
+    host::Driver* d = ws.driver();
+    if (!d)
+        return;
+    std::lock_guard<std::mutex> g(ws.lock);
+    Window* w = ws.find(hwnd);
+    int x = 0, y = 0;
+    Window* top = w ? (w->isTopLevel() ? w : topLevelOf(*w, &x, &y)) : nullptr;
+    if (!top || !top->host)
+        return;
+    // In the top-level window, then counted from its top as host windows are.
+    gfx::Rect inTop = caret.offset(x, y);
+    std::pair<host::HostWindowId, gfx::Rect> said{top->host, inTop};
+    if (ws.textInputArea == said)
+        return; // the input method is told only of moves
+    ws.textInputArea = said;
+    d->setTextInputArea(top->host, inTop.xLeft, top->cy - inTop.yTop, inTop.width(),
+                        inTop.height());
 }
 
 void setPointer(HWND hwnd, host::Cursor c) {

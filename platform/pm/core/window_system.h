@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -134,6 +135,13 @@ struct ThreadState {
     bool inPaintBurst = false;
 };
 
+// An input method's text not yet typed, shown at the caret; caret is a byte
+// offset into it.
+struct Composition {
+    std::string utf8;
+    std::size_t caret = 0;
+};
+
 class WindowSystem {
 public:
     static WindowSystem& get();
@@ -155,6 +163,10 @@ public:
     std::map<host::HostWindowId, HWND> hostWindows;
     // The window each key held down went to, so that its release can follow.
     std::map<ULONG, HWND> keyDownTarget;
+    // What an input method is composing, and where the caret of the focused
+    // text was last said to be.
+    Composition composition;
+    std::optional<std::pair<host::HostWindowId, gfx::Rect>> textInputArea;
 
     host::Driver* driver(); // created on first use; nullptr when there is no display
     host::EventSink* testSink() { return sink_.get(); }
@@ -244,6 +256,14 @@ int menuBarHeight();
 
 // Shows the mouse pointer shape over a window.
 void setPointer(HWND hwnd, host::Cursor c);
+
+// Input methods. WM_COMPOSITION tells the focus window that the text being
+// composed changed; it reads the text with composition(). A text control
+// that shows the caret says where, so that the method's candidates appear
+// beside it.
+constexpr ULONG WM_COMPOSITION = 0x0F10;
+Composition composition();
+void setTextInputArea(HWND hwnd, const gfx::Rect& caret);
 
 // Clipboard text as UTF-8 (the desktop's when a display is there).
 void clipboardSetText(const std::string& utf8);
