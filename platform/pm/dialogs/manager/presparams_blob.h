@@ -3,7 +3,7 @@
 // ULONG id, ULONG cb and the value bytes.
 #pragma once
 
-#include "pm/resources/pres_param.h"
+#include "pm/resources/dialog_template.h"
 
 #include <vector>
 
