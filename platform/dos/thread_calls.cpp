@@ -1,4 +1,4 @@
-// Thread start, end and kill.
+// Thread start, end, kill and sleep.
 //
 // A thread is killed cooperatively: DosKillThread marks it and wakes the
 // blocking wait it is in (a read or write, a semaphore or child wait, or any
@@ -9,13 +9,17 @@
 #include "base/fault_injection.h"
 #include "crt.h"
 #include "doscalls.h"
+#include "killable_poll.h"
 #include "thread_registry.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <memory>
 #include <new>
 #include <pthread.h>
+#include <sched.h>
+#include <span>
 #include <unistd.h>
 
 namespace {
@@ -130,5 +134,17 @@ APIRET DosKillThread(TID tid) {
     if (!control)
         return ERROR_INVALID_THREADID;
     control->kill();
+    return NO_ERROR;
+}
+
+// A pause that a kill of the thread can end.
+APIRET DosSleep(ULONG msec) {
+    if (msec == 0) {
+        ::sched_yield();
+        return NO_ERROR;
+    }
+    // No descriptors: the kill descriptor alone, until the time is up.
+    int timeout = msec > static_cast<ULONG>(INT_MAX) ? INT_MAX : static_cast<int>(msec);
+    dos::pollKillable(std::span<pollfd>(), timeout);
     return NO_ERROR;
 }

@@ -1,5 +1,5 @@
 // Changed areas are kept apart while they are few and do not touch.
-#include "host/sdl/dirty_region.h"
+#include "host/sdl/window_pixels.h"
 
 #include <gtest/gtest.h>
 

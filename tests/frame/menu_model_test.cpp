@@ -2,7 +2,6 @@
 #include "gfx/fold_case.h"
 #include "menu/lone_alt.h"
 #include "menu/menu_items.h"
-#include "menu/mnemonic.h"
 
 #include <gtest/gtest.h>
 

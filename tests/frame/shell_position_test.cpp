@@ -1,5 +1,5 @@
 // The shell's first size and place for new frames.
-#include "frame/shell_position.h"
+#include "frame/std_window.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 #include "frame_fixture.h"
 
 #include "core/window_system.h"
-#include "frame/frame_icon.h"
 #include "menu/menu_window.h"
 #include "pm/resources/icon_image.h"
 

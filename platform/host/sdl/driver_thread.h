@@ -3,18 +3,41 @@
 #pragma once
 
 #include "host/driver.h"
-#include "host/sdl/command_queue.h"
 #include "host/sdl/desktop_scale.h"
 #include "host/sdl/display_wait.h"
 
 #include <SDL.h>
 
 #include <atomic>
+#include <deque>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace host::sdl {
+
+class Display;
+
+// Work other threads hand to the driver thread. Pushing never waits for the
+// driver thread, only for the short lock around the queue itself.
+class CommandQueue {
+public:
+    using Command = std::function<void(Display&)>;
+
+    // False once closed: the command is dropped (and with it anything it
+    // would have answered).
+    bool push(Command c);
+    std::deque<Command> takeAll();
+    void close();
+
+private:
+    std::mutex lock_;
+    std::deque<Command> commands_;
+    bool closed_ = false;
+};
 
 // Exit handlers run newest first. Libraries a window loads (Mesa, behind
 // SDL's Wayland windows, with threads of its own) register theirs after the

@@ -4,7 +4,8 @@
 #pragma once
 
 #include "gfx/gfx.h"
-#include "host/sdl/dirty_region.h"
+
+#include <SDL.h>
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,21 @@
 #include <vector>
 
 namespace host::sdl {
+
+// The parts of a window's pixels that changed since they were last shown.
+// A handful of separate rectangles are kept; beyond that they merge into one
+// bounding box, which costs less than tracking every small area.
+class DirtyRegion {
+public:
+    void add(const SDL_Rect& r);
+    void clear() { rects_.clear(); }
+    bool empty() const { return rects_.empty(); }
+    const std::vector<SDL_Rect>& rects() const { return rects_; }
+
+private:
+    static constexpr std::size_t kMaxRects = 8;
+    std::vector<SDL_Rect> rects_;
+};
 
 struct PixelView {
     const std::uint32_t* pixels; // 0xAARRGGBB, row 0 at the top

@@ -1,13 +1,14 @@
 // The frame controls the creation flags ask for, and their places.
 #include "frame/frame.h"
-#include "frame/frame_icon.h"
 #include "frame/frame_parts.h"
 
 #include "core/window_system.h"
 #include "pm/resources/icon_image.h"
 
+#include <cstdint>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace pm::frame {
 
@@ -38,6 +39,34 @@ private:
 OwnedAccelTables& ownedAccelTables() {
     static OwnedAccelTables tables;
     return tables;
+}
+
+// The frame's icon, kept as 32x32 ARGB for the display to show.
+constexpr int kIconSize = 32;
+
+// The icon's pixels at 32x32 (nearest neighbour when it has another size).
+std::vector<std::uint32_t> iconPixels32(const resources::IconImage& icon) {
+    std::vector<std::uint32_t> out(kIconSize * kIconSize, 0);
+    if (icon.width <= 0 || icon.height <= 0)
+        return out;
+    for (int y = 0; y < kIconSize; ++y)
+        for (int x = 0; x < kIconSize; ++x)
+            out[static_cast<size_t>(y * kIconSize + x)] =
+                icon.pixel(x * icon.width / kIconSize, y * icon.height / kIconSize);
+    return out;
+}
+
+// Makes argb (32x32) the frame's icon, also on a host window already shown.
+void setFrameIcon(HWND frame, std::vector<std::uint32_t> argb) {
+    WindowSystem& ws = WindowSystem::get();
+    host::Driver* driver = ws.driver();
+    std::lock_guard<std::mutex> g(ws.lock);
+    Window* w = ws.find(frame);
+    if (!w)
+        return;
+    w->iconArgb = std::move(argb);
+    if (driver && w->host && !w->iconArgb.empty())
+        driver->setIcon(w->host, w->iconArgb.data(), kIconSize, kIconSize);
 }
 
 void addStyle(HWND frame, ULONG bits) {

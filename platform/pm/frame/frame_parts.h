@@ -18,10 +18,6 @@ void activationChanged(HWND frame, bool active, HWND other);
 // The window that should get the focus when the frame is activated.
 HWND focusOnActivation(HWND frame);
 
-// WM_CHAR reaching the frame: Alt alone or F10 enters menu mode, Alt with a
-// mnemonic opens that pull-down. True when the key was used.
-bool frameKey(HWND frame, MPARAM mp1, MPARAM mp2);
-
 void paintFrame(HWND frame);
 // Width of the border the frame draws itself (0 when the desktop draws it).
 int ownBorderWidth(HWND frame);

@@ -2,6 +2,8 @@
 #include "frame/frame.h"
 #include "frame/frame_parts.h"
 
+#include "menu/lone_alt.h"
+
 namespace pm::frame {
 
 namespace {
@@ -18,6 +20,33 @@ MRESULT systemCommand(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     default:
         return WinDefWindowProc(hwnd, WM_SYSCOMMAND, mp1, mp2);
     }
+}
+
+// Keys that reach the frame and belong to its menu bar: Alt alone or F10
+// enters menu mode, Alt with a mnemonic opens that pull-down. True when the
+// key was used.
+bool frameKey(HWND frame, MPARAM mp1, MPARAM mp2) {
+    USHORT fs = CHARMSG_FS(mp1);
+    USHORT vk = CHARMSG_VKEY(mp2);
+    bool loneAlt = menu::LoneAlt::forThread().feed(fs, vk);
+    HWND bar = WinWindowFromID(frame, FID_MENU);
+    if (!bar)
+        return false;
+    if (loneAlt) {
+        WinSendMsg(bar, MM_STARTMENUMODE, MPFROM2SHORT(FALSE, FALSE), nullptr);
+        return true;
+    }
+    if (fs & KC_KEYUP)
+        return false;
+    USHORT mods = fs & (KC_SHIFT | KC_CTRL | KC_ALT);
+    if ((fs & KC_VIRTUALKEY) && vk == VK_F10 && mods == 0) {
+        WinSendMsg(bar, MM_STARTMENUMODE, MPFROM2SHORT(FALSE, FALSE), nullptr);
+        return true;
+    }
+    // Alt with a letter: the bar opens the pull-down it is the mnemonic of.
+    if ((fs & KC_CHAR) && (fs & KC_ALT) && !(fs & KC_CTRL))
+        return WinSendMsg(bar, WM_CHAR, mp1, mp2) != nullptr;
+    return false;
 }
 
 void positionChanged(HWND hwnd, MPARAM mp1, MPARAM mp2) {

@@ -4,10 +4,16 @@
 
 #include "pmwin.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pm::menu {
+
+// The marked character of a code page 850 item text ("~x" marks x), if it has
+// one. "~~" is a literal tilde, not a mark.
+std::optional<char32_t> mnemonicOf(std::string_view cp850Text);
 
 struct Item {
     MENUITEM info{};  // iPosition is filled in when the item is queried

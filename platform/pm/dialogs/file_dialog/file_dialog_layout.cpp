@@ -1,7 +1,7 @@
 #include "dialogs/file_dialog/file_dialog_layout.h"
 
 #include "controls/list_box.h"
-#include "dialogs/manager/presparams_blob.h"
+#include "dialogs/manager/dialog_loader.h"
 
 #include <algorithm>
 #include <vector>

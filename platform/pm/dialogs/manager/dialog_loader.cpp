@@ -6,12 +6,19 @@
 #include "dialogs/manager/dialog_placement.h"
 #include "dialogs/manager/dialog_units.h"
 #include "dialogs/manager/dialog_window.h"
-#include "dialogs/manager/presparams_blob.h"
 #include "gfx/gfx.h"
+
+#include <cstring>
 
 namespace pm::dialogs {
 
 namespace {
+
+void appendULong(std::vector<unsigned char>& out, ULONG v) {
+    unsigned char b[sizeof v];
+    std::memcpy(b, &v, sizeof v);
+    out.insert(out.end(), b, b + sizeof v);
+}
 
 gfx::Font dialogFont(const resources::WindowTemplate& frame) {
     const resources::PresParam* pp = frame.findPresParam(PP_FONTNAMESIZE);
@@ -36,6 +43,21 @@ bool createControl(HWND dlg, const resources::WindowTemplate& c, const DialogUni
 }
 
 } // namespace
+
+std::vector<unsigned char> presParamsBlob(const std::vector<resources::PresParam>& params) {
+    std::vector<unsigned char> out;
+    if (params.empty())
+        return out;
+    appendULong(out, 0); // patched below
+    for (const resources::PresParam& p : params) {
+        appendULong(out, p.id);
+        appendULong(out, static_cast<ULONG>(p.value.size()));
+        out.insert(out.end(), p.value.begin(), p.value.end());
+    }
+    ULONG total = static_cast<ULONG>(out.size() - sizeof(ULONG));
+    std::memcpy(out.data(), &total, sizeof total);
+    return out;
+}
 
 HWND createDialogFromTemplate(HWND parent, HWND owner, PFNWP dlgProc,
                               const resources::DialogTemplate& tpl, PVOID createParams) {

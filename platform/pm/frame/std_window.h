@@ -1,7 +1,8 @@
-// The first size and place the shell gives a frame made with
-// FCF_SHELLPOSITION: 60% of the screen (at least 640x480 where it fits),
-// each new frame 24 pixels further down and right than the one before,
-// starting over near the top-left corner when the next would not fit.
+// The first size and place WinCreateStdWindow gives a frame made with
+// FCF_SHELLPOSITION, as a shell would: 60% of the screen (at least 640x480
+// where it fits), each new frame 24 pixels further down and right than the
+// one before, starting over near the top-left corner when the next would not
+// fit.
 #pragma once
 
 namespace pm::frame {
