@@ -10,6 +10,7 @@ packages=(
   tcl8.6 tcl-thread python3
   fonts-dejavu-core fonts-liberation fonts-wqy-zenhei fonts-freefont-ttf
   xvfb xdotool xclip openbox x11-utils x11-xserver-utils imagemagick weston libdecor-0-plugin-1-cairo wl-clipboard
+  dbus-daemon ibus ibus-m17n m17n-db
   hyperfine time
   dpkg-dev file lintian desktop-file-utils appstream
 )

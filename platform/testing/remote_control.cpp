@@ -14,6 +14,7 @@
 //   click <hwnd> <x> <y> [double]
 //   move <hwnd> <x> <y> <cx> <cy>  places and sizes a window as WinSetWindowPos
 //   focus | active               the focus / active window
+//   composition                  what an input method is composing
 //   clipboard                    the clipboard text
 //   setclipboard <text>
 //   setclipboardhex <hex>        any bytes, line ends and NULs included
@@ -192,6 +193,8 @@ std::string execute(const std::string& line, bool& ok) {
         return std::to_string(WinQueryFocus(HWND_DESKTOP));
     if (cmd == "active")
         return std::to_string(WinQueryActiveWindow(HWND_DESKTOP));
+    if (cmd == "composition")
+        return composition().utf8;
     if (cmd == "clipboard") {
         auto t = clipboardText();
         if (!t) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/driver.h"
+#include "host/sdl/commit_order.h"
 #include "host/sdl/cursors.h"
 #include "host/sdl/desktop_scale.h"
 #include "host/sdl/host_window.h"
@@ -49,6 +50,8 @@ public:
     // changed meanwhile and draws a frame when one is due. Returns how long
     // the thread may wait for events (milliseconds, -1 for no limit).
     int finishRound();
+    // Called once SDL has no more events for this round.
+    void endOfEvents();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -63,6 +66,7 @@ private:
     void keyEvent(const SDL_KeyboardEvent& e);
     void textEvent(const SDL_TextInputEvent& e);
     void composing(const char* utf8, int caretInCharacters);
+    CommitOrder::Deliver textSender();
     void mouseEvent(const SDL_Event& e);
     void drawFrames();
     int waitTime(Clock::time_point now) const;
@@ -77,6 +81,7 @@ private:
     std::unique_ptr<X11Clipboard> clipboard_;
     Clock::time_point lastFrame_{};
     Uint16 lastKeyMod_ = 0;
+    CommitOrder commitOrder_;
     bool running_ = true;
 };
 

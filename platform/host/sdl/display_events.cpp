@@ -41,8 +41,10 @@ void Display::handle(const SDL_Event& e) {
 }
 
 void Display::keyEvent(const SDL_KeyboardEvent& e) {
-    if (e.state == SDL_PRESSED)
+    if (e.state == SDL_PRESSED) {
         lastKeyMod_ = e.keysym.mod;
+        commitOrder_.keyPressed(textSender());
+    }
     if (EventSink* sink = this->sink())
         sink->key(keyEventFrom(e));
 }
@@ -51,15 +53,28 @@ void Display::textEvent(const SDL_TextInputEvent& e) {
     // With Ctrl or Alt the key event itself carries the character.
     if (commandModifierHeld(lastKeyMod_))
         return;
-    if (EventSink* sink = this->sink())
-        sink->text(e.text);
+    commitOrder_.text(e.text, textSender());
+}
+
+CommitOrder::Deliver Display::textSender() {
+    return [this](const std::string& utf8) {
+        if (EventSink* sink = this->sink())
+            sink->text(utf8);
+    };
+}
+
+void Display::endOfEvents() {
+    commitOrder_.endOfEvents(textSender());
 }
 
 void Display::composing(const char* utf8, int caretInCharacters) {
-    EventSink* sink = this->sink();
-    if (!sink || !utf8)
+    if (!utf8)
         return;
     std::string text(utf8);
+    commitOrder_.composing(!text.empty());
+    EventSink* sink = this->sink();
+    if (!sink)
+        return;
     // SDL counts the caret in characters; the sink wants bytes.
     std::size_t caret = 0;
     for (int n = 0; caret < text.size() && n < caretInCharacters; ++n) {

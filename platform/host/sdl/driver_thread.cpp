@@ -171,6 +171,7 @@ void DriverThread::run(std::promise<std::optional<Screens>>& ready) {
             SDL_Event e;
             while (SDL_PollEvent(&e))
                 display.handle(e);
+            display.endOfEvents();
             for (auto& command : queue_.takeAll())
                 command(display);
             timeout = display.finishRound();

@@ -24,6 +24,7 @@ void EntryField::onComposition() {
         return;
     composition_ = std::move(c.utf8);
     compositionCaret_ = c.caret;
+    caret_.restart(); // steady while the user composes, as while typing
     layout_.reset();
     scrollToCursor();
     repaint();
