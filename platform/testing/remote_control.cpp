@@ -15,6 +15,7 @@
 //   move <hwnd> <x> <y> <cx> <cy>  places and sizes a window as WinSetWindowPos
 //   focus | active               the focus / active window
 //   composition                  what an input method is composing
+//   scale                        device pixels per unit of the display
 //   clipboard                    the clipboard text
 //   setclipboard <text>
 //   setclipboardhex <hex>        any bytes, line ends and NULs included
@@ -195,6 +196,13 @@ std::string execute(const std::string& line, bool& ok) {
         return std::to_string(WinQueryActiveWindow(HWND_DESKTOP));
     if (cmd == "composition")
         return composition().utf8;
+    if (cmd == "scale") {
+        ws.driver();
+        std::lock_guard<std::mutex> g(ws.lock);
+        std::ostringstream out;
+        out << ws.scale;
+        return out.str();
+    }
     if (cmd == "clipboard") {
         auto t = clipboardText();
         if (!t) {

@@ -1,4 +1,5 @@
 #include "host/sdl/desktop_scale.h"
+#include "host/sdl/wayland_scale.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -13,11 +14,20 @@ namespace host::sdl {
 // Up to whole pixels as a window's surface has them, and down to the unit a
 // pixel lies in; the tolerance keeps 3 x 1.1 from counting as more than 3.3.
 int DesktopScale::toPixels(int units) const {
+    if (!pixelCoordinates_)
+        return units;
     return static_cast<int>(std::ceil(units * factor_ - 1e-6));
 }
 
 int DesktopScale::toUnits(int pixels) const {
+    if (!pixelCoordinates_)
+        return pixels;
     return static_cast<int>(std::floor(pixels / factor_ + 1e-6));
+}
+
+int DesktopScale::devicePixels(int coordinate) const {
+    return pixelCoordinates_ ? coordinate
+                             : static_cast<int>(std::ceil(coordinate * factor_ - 1e-6));
 }
 
 std::optional<double> scaleFromResources(std::string_view resources) {
@@ -38,15 +48,19 @@ std::optional<double> scaleFromResources(std::string_view resources) {
     return std::nullopt;
 }
 
-double desktopScaleOf(SDL_Window* window) {
+DesktopScale desktopScaleOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return 1.0;
+    if (!window || !SDL_GetWindowWMInfo(window, &info))
+        return DesktopScale();
+    if (info.subsystem == SDL_SYSWM_WAYLAND)
+        return DesktopScale(std::clamp(waylandOutputScale(info.info.wl.display), 1.0, 4.0), false);
+    if (info.subsystem != SDL_SYSWM_X11)
+        return DesktopScale();
     const char* resources = XResourceManagerString(info.info.x11.display);
     if (!resources)
-        return 1.0;
-    return scaleFromResources(resources).value_or(1.0);
+        return DesktopScale();
+    return DesktopScale(scaleFromResources(resources).value_or(1.0));
 }
 
 } // namespace host::sdl

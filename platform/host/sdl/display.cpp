@@ -15,7 +15,9 @@ void Display::createWindow(HostWindowId id, const WindowOptions& options,
     SDL_Window* owner = nullptr;
     if (HostWindow* o = window(options.transientFor))
         owner = o->sdlWindow();
-    auto w = std::make_unique<HostWindow>(id, options, std::move(pixels), owner, largest_);
+    auto w = std::make_unique<HostWindow>(
+        id, options, std::move(pixels), owner, largest_,
+        SDL_Point{scale_.devicePixels(largest_.x), scale_.devicePixels(largest_.y)});
     if (!w->valid()) {
         SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "cannot create a window: %s", SDL_GetError());
         return;

@@ -156,7 +156,11 @@ void DriverThread::run(std::promise<std::optional<Screens>>& ready) {
         SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN), SDL_DestroyWindow);
     if (anchor)
         wait_.watchDisplayOf(anchor.get());
-    screens.scale = DesktopScale(desktopScaleOf(anchor.get()));
+    screens.scale = desktopScaleOf(anchor.get());
+    // A compositor that scales windows gets pictures at its own density, which
+    // SDL's software renderer cannot give; its accelerated one can.
+    if (screens.scale.factor() > 1 && std::string_view(SDL_GetCurrentVideoDriver()) == "wayland")
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     SDL_StartTextInput();
     {
         Display display(sink_, screens.extent, screens.scale);

@@ -28,15 +28,17 @@ bool isDialog(WindowKind kind) {
 
 SDL_Window* createSdlWindow(const WindowOptions& o) {
     return SDL_CreateWindow(o.title.c_str(), o.x, o.y, std::max(o.width, 1), std::max(o.height, 1),
-                            flagsFor(o.kind) | SDL_WINDOW_HIDDEN);
+                            flagsFor(o.kind) | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
 }
 
 } // namespace
 
 HostWindow::HostWindow(HostWindowId id, const WindowOptions& options,
-                       std::shared_ptr<WindowPixels> pixels, SDL_Window* owner, SDL_Point largest)
+                       std::shared_ptr<WindowPixels> pixels, SDL_Window* owner, SDL_Point largest,
+                       SDL_Point largestPixels)
     : id_(id), pixels_(std::move(pixels)), window_(createSdlWindow(options)), largest_(largest),
-      textureLimit_(largest), sync_(Geometry{options.x, options.y, options.width, options.height}) {
+      textureLimit_(largestPixels),
+      sync_(Geometry{options.x, options.y, options.width, options.height}) {
     if (!window_)
         return;
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));

@@ -16,9 +16,10 @@ namespace host::sdl {
 class HostWindow {
 public:
     // owner: the SDL window a modal window belongs to, or nullptr; largest:
-    // the desktop's extent, the most a window is drawn at.
+    // the desktop's extent, the most a window is drawn at, in SDL's
+    // coordinates and in the device pixels they cover.
     HostWindow(HostWindowId id, const WindowOptions& options, std::shared_ptr<WindowPixels> pixels,
-               SDL_Window* owner, SDL_Point largest);
+               SDL_Window* owner, SDL_Point largest, SDL_Point largestPixels);
     ~HostWindow();
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;
