@@ -113,6 +113,16 @@ Window* keyTarget(WindowSystem& ws) {
     return ws.find(ws.active);
 }
 
+// The top-level window of hwnd when it has a host window, and where hwnd
+// lies in it. Lock held.
+Window* hostedTop(WindowSystem& ws, HWND hwnd, int* x = nullptr, int* y = nullptr) {
+    Window* w = ws.find(hwnd);
+    if (!w)
+        return nullptr;
+    Window* top = w->isTopLevel() ? w : topLevelOf(*w, x, y);
+    return top && top->host ? top : nullptr;
+}
+
 bool enabledChain(Window* w) {
     for (; w && w->hwnd != HWND_DESKTOP; w = w->parent)
         if (w->style & WS_DISABLED)
@@ -351,10 +361,9 @@ void setTextInputArea(HWND hwnd, const gfx::Rect& caret) {
     if (!d)
         return;
     std::lock_guard<std::mutex> g(ws.lock);
-    Window* w = ws.find(hwnd);
     int x = 0, y = 0;
-    Window* top = w ? (w->isTopLevel() ? w : topLevelOf(*w, &x, &y)) : nullptr;
-    if (!top || !top->host)
+    Window* top = hostedTop(ws, hwnd, &x, &y);
+    if (!top)
         return;
     // In the top-level window, then counted from its top as host windows are.
     gfx::Rect inTop = caret.offset(x, y);
@@ -372,11 +381,7 @@ void setPointer(HWND hwnd, host::Cursor c) {
     if (!d)
         return;
     std::lock_guard<std::mutex> g(ws.lock);
-    Window* w = ws.find(hwnd);
-    if (!w)
-        return;
-    Window* top = w->isTopLevel() ? w : topLevelOf(*w);
-    if (top && top->host)
+    if (Window* top = hostedTop(ws, hwnd))
         d->setCursor(top->host, c);
 }
 

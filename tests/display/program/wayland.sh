@@ -1,43 +1,23 @@
 # Under a Wayland compositor the program is a Wayland client of its own: it
 # starts with no X server to fall back on, answers a typed line, pastes from
 # and copies to the desktop's clipboard, and asks before it closes. The
-# compositor is weston, nested in the test's X server (its headless backend
-# offers no seat, on which SDL 2.26 stops). The clipboard keys go through
-# weston's own keyboard (xdotool typing into its window), as Wayland takes a
-# selection only from a client that has an input event to show for it.
+# clipboard keys go through weston's own keyboard (xdotool typing into its
+# window), as Wayland takes a selection only from a client that has an input
+# event to show for it.
 set -euo pipefail
 source "$(dirname "$0")/../program_lib.sh"
+source "$(dirname "$0")/../wayland_lib.sh"
 
-command -v weston >/dev/null || fail "weston is not installed"
 command -v wl-copy >/dev/null || fail "wl-clipboard is not installed"
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-weston_pid=""
-cleanup() {
-    stop_quorvex
-    [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
-    rm -rf "$runtime"
-}
-trap cleanup EXIT
-
-XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --socket=qv-wayland --width=1000 \
-    --height=700 --idle-time=0 --no-config >"$ARTIFACTS/weston.log" 2>&1 &
-weston_pid=$!
-weston_listens() {
-    [ -S "$runtime/qv-wayland" ] && return 0
-    kill -0 "$weston_pid" 2>/dev/null || fail "weston ended at start"
-    tail -n 3 "$ARTIFACTS/weston.log"
-    return 1
-}
-retry_until 60 "weston never listened" weston_listens
-
-export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=qv-wayland
+start_weston --width=1000 --height=700
 # On the clipboard before the program starts: weston offers it to the program
 # once it has the keyboard.
 wl-copy -- "from the desktop" || fail "wl-copy could not set the clipboard"
 QV_WITHOUT_X=1 start_quorvex
 wait_pane '% '
-grep -q "wayland" /proc/"$QV_PID"/maps || fail "the program has not loaded a Wayland client library"
+# SDL loads its Wayland cursor library only for a Wayland display.
+grep -q "libwayland-cursor" /proc/"$QV_PID"/maps ||
+    fail "the program has not loaded SDL's Wayland libraries"
 
 remote type 'puts "over wayland [expr {6*7}]"' >/dev/null
 remote key enter tap >/dev/null

@@ -5,33 +5,16 @@
 # read from weston's own protocol log.
 set -euo pipefail
 source "$(dirname "$0")/../program_lib.sh"
+source "$(dirname "$0")/../wayland_lib.sh"
 
-command -v weston >/dev/null || fail "weston is not installed"
 command -v weston-debug >/dev/null || fail "weston-debug is not installed"
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-weston_pid=""
 debug_pid=""
 cleanup() {
-    stop_quorvex
     [ -n "$debug_pid" ] && kill "$debug_pid" 2>/dev/null || true
-    [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
-    rm -rf "$runtime"
+    stop_weston
 }
 trap cleanup EXIT
-
-XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --socket=qv-wayland --width=1000 \
-    --height=700 --idle-time=0 --no-config --debug >"$ARTIFACTS/weston.log" 2>&1 &
-weston_pid=$!
-weston_listens() {
-    [ -S "$runtime/qv-wayland" ] && return 0
-    kill -0 "$weston_pid" 2>/dev/null || fail "weston ended at start"
-    tail -n 3 "$ARTIFACTS/weston.log"
-    return 1
-}
-retry_until 60 "weston never listened" weston_listens
-
-export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=qv-wayland
+start_weston --width=1000 --height=700 --debug
 protocol="$ARTIFACTS/protocol.log"
 weston-debug proto >"$protocol" 2>&1 &
 debug_pid=$!
