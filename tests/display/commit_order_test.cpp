@@ -13,18 +13,17 @@ namespace {
 // Events as SDL reports them: "+x" text x, "~x" composition x ("~" none),
 // "k" a key pressed, "." the end of a round's events.
 std::vector<std::string> delivered(const std::vector<std::string>& events) {
-    CommitOrder order;
     std::vector<std::string> out;
-    auto deliver = [&](const std::string& s) { out.push_back(s); };
+    CommitOrder order([&](const std::string& s) { out.push_back(s); });
     for (const std::string& e : events) {
         if (e == ".")
-            order.endOfEvents(deliver);
+            order.endOfEvents();
         else if (e == "k")
-            order.keyPressed(deliver);
+            order.keyPressed();
         else if (e[0] == '~')
             order.composing(e.size() > 1);
         else
-            order.text(e.substr(1), deliver);
+            order.text(e.substr(1));
     }
     return out;
 }

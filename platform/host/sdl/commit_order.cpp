@@ -2,28 +2,24 @@
 
 namespace host::sdl {
 
-void CommitOrder::text(std::string utf8, const Deliver& deliver) {
+void CommitOrder::text(std::string utf8) {
     if (held_) {
         // Text after the held key's own, before another key: the
         // composition that key completed. It goes first.
-        deliver(utf8);
-        release(deliver);
+        deliver_(utf8);
+        release();
     } else if (composing_) {
         held_ = std::move(utf8);
     } else {
-        deliver(utf8);
+        deliver_(utf8);
     }
 }
 
-void CommitOrder::endOfEvents(const Deliver& deliver) {
-    release(deliver);
-}
-
-void CommitOrder::release(const Deliver& deliver) {
+void CommitOrder::release() {
     if (held_) {
         std::string text = std::move(*held_);
         held_.reset();
-        deliver(text);
+        deliver_(text);
     }
 }
 

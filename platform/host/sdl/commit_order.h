@@ -15,18 +15,21 @@ namespace host::sdl {
 class CommitOrder {
 public:
     using Deliver = std::function<void(const std::string&)>;
+    // deliver gets the text, in the order it is meant.
+    explicit CommitOrder(Deliver deliver) : deliver_(std::move(deliver)) {}
 
-    void text(std::string utf8, const Deliver& deliver);
+    void text(std::string utf8);
     // The input method shows a composition (or none any more).
     void composing(bool shown) { composing_ = shown; }
     // A key went down: what it types comes after what is held.
-    void keyPressed(const Deliver& deliver) { release(deliver); }
+    void keyPressed() { release(); }
     // No more events this round: nothing is held over.
-    void endOfEvents(const Deliver& deliver);
+    void endOfEvents() { release(); }
 
 private:
-    void release(const Deliver& deliver);
+    void release();
 
+    Deliver deliver_;
     bool composing_ = false;
     std::optional<std::string> held_;
 };

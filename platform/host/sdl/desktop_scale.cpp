@@ -13,10 +13,12 @@ namespace host::sdl {
 
 // Up to whole pixels as a window's surface has them, and down to the unit a
 // pixel lies in; the tolerance keeps 3 x 1.1 from counting as more than 3.3.
-int DesktopScale::toPixels(int units) const {
-    if (!pixelCoordinates_)
-        return units;
+int DesktopScale::scaledUp(int units) const {
     return static_cast<int>(std::ceil(units * factor_ - 1e-6));
+}
+
+int DesktopScale::toPixels(int units) const {
+    return pixelCoordinates_ ? scaledUp(units) : units;
 }
 
 int DesktopScale::toUnits(int pixels) const {
@@ -26,8 +28,7 @@ int DesktopScale::toUnits(int pixels) const {
 }
 
 int DesktopScale::devicePixels(int coordinate) const {
-    return pixelCoordinates_ ? coordinate
-                             : static_cast<int>(std::ceil(coordinate * factor_ - 1e-6));
+    return pixelCoordinates_ ? coordinate : scaledUp(coordinate);
 }
 
 std::optional<double> scaleFromResources(std::string_view resources) {

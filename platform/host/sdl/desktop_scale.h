@@ -27,6 +27,8 @@ public:
     int devicePixels(int coordinate) const;
 
 private:
+    int scaledUp(int units) const;
+
     double factor_ = 1.0;
     bool pixelCoordinates_ = true;
 };

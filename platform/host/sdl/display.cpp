@@ -8,7 +8,11 @@
 namespace host::sdl {
 
 Display::Display(const std::atomic<EventSink*>& sink, SDL_Point largest, DesktopScale scale)
-    : sink_(sink), largest_(largest), scale_(scale), clipboard_(X11Clipboard::open()) {}
+    : sink_(sink), largest_(largest), scale_(scale), clipboard_(X11Clipboard::open()),
+      commitOrder_([this](const std::string& utf8) {
+          if (EventSink* s = this->sink())
+              s->text(utf8);
+      }) {}
 
 void Display::createWindow(HostWindowId id, const WindowOptions& options,
                            std::shared_ptr<WindowPixels> pixels) {

@@ -66,7 +66,6 @@ private:
     void keyEvent(const SDL_KeyboardEvent& e);
     void textEvent(const SDL_TextInputEvent& e);
     void composing(const char* utf8, int caretInCharacters);
-    CommitOrder::Deliver textSender();
     void mouseEvent(const SDL_Event& e);
     void drawFrames();
     int waitTime(Clock::time_point now) const;

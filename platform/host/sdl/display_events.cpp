@@ -43,7 +43,7 @@ void Display::handle(const SDL_Event& e) {
 void Display::keyEvent(const SDL_KeyboardEvent& e) {
     if (e.state == SDL_PRESSED) {
         lastKeyMod_ = e.keysym.mod;
-        commitOrder_.keyPressed(textSender());
+        commitOrder_.keyPressed();
     }
     if (EventSink* sink = this->sink())
         sink->key(keyEventFrom(e));
@@ -53,18 +53,11 @@ void Display::textEvent(const SDL_TextInputEvent& e) {
     // With Ctrl or Alt the key event itself carries the character.
     if (commandModifierHeld(lastKeyMod_))
         return;
-    commitOrder_.text(e.text, textSender());
-}
-
-CommitOrder::Deliver Display::textSender() {
-    return [this](const std::string& utf8) {
-        if (EventSink* sink = this->sink())
-            sink->text(utf8);
-    };
+    commitOrder_.text(e.text);
 }
 
 void Display::endOfEvents() {
-    commitOrder_.endOfEvents(textSender());
+    commitOrder_.endOfEvents();
 }
 
 void Display::composing(const char* utf8, int caretInCharacters) {

@@ -44,6 +44,13 @@ inline MRESULT notifyOwner(HWND hwnd, USHORT code) {
     return WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(id, code), MPFROMHWND(hwnd));
 }
 
+// The window's own rectangle, {0, 0, cx, cy}.
+inline gfx::Rect clientRect(HWND hwnd) {
+    RECTL r{};
+    WinQueryWindowRect(hwnd, &r);
+    return gfx::Rect{r.xLeft, r.yBottom, r.xRight, r.yTop};
+}
+
 // The colours a text control draws with: its presentation parameters, or
 // the system's. A disabled control greys its text whatever it was given.
 struct TextColors {

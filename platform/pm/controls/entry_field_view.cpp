@@ -19,12 +19,6 @@ constexpr int kBorder = 1;
 constexpr int kPadding = 2;
 constexpr int kCaretWidth = 2;
 
-gfx::Rect clientRect(HWND hwnd) {
-    RECTL r{};
-    WinQueryWindowRect(hwnd, &r);
-    return gfx::Rect{r.xLeft, r.yBottom, r.xRight, r.yTop};
-}
-
 } // namespace
 
 const EntryField::Layout& EntryField::layout() const {

@@ -1,6 +1,7 @@
 #include "controls/list_box_state.h"
 
 #include "controls/control_text.h"
+#include "controls/control_window.h"
 #include "controls/list_box.h"
 #include "core/window_system.h"
 
@@ -14,12 +15,6 @@ constexpr int kBorder = 2;
 constexpr int kPadding = 4;
 constexpr int kBarWidth = 10;
 constexpr gfx::Rgb kTrack = 0xE4E4E4;
-
-gfx::Rect clientRect(HWND hwnd) {
-    RECTL r{};
-    WinQueryWindowRect(hwnd, &r);
-    return {r.xLeft, r.yBottom, r.xRight, r.yTop};
-}
 
 gfx::Font fontOf(HWND hwnd) {
     return windowFont(hwnd, gfx::Font::defaultUi());
@@ -43,7 +38,7 @@ int ListBoxState::heightFor(int items) const {
 }
 
 gfx::Rect ListBoxState::itemsArea() const {
-    gfx::Rect r = clientRect(hwnd_);
+    gfx::Rect r = controls::clientRect(hwnd_);
     return {r.xLeft + kBorder, r.yBottom + kBorder, r.xRight - kBorder - kBarWidth,
             r.yTop - kBorder};
 }
@@ -148,7 +143,7 @@ void ListBoxState::notify(USHORT code) {
 }
 
 void ListBoxState::paint(gfx::Painter& p) const {
-    gfx::Rect all = clientRect(hwnd_);
+    gfx::Rect all = controls::clientRect(hwnd_);
     p.fillRect(all, gfx::colors::windowBackground);
     p.bevel(all, false, kBorder);
     gfx::Rect area = itemsArea();

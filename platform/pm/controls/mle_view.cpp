@@ -16,16 +16,10 @@ constexpr int kPadding = 2; // between the left edge and the text
 constexpr int kCaretWidth = 2;
 constexpr int kBorder = 1;
 
-gfx::Rect toRect(const RECTL& r) {
-    return gfx::Rect{r.xLeft, r.yBottom, r.xRight, r.yTop};
-}
-
 } // namespace
 
 void Mle::layoutFrame() {
-    RECTL r{};
-    WinQueryWindowRect(hwnd_, &r);
-    gfx::Rect inner = toRect(r);
+    gfx::Rect inner = clientRect(hwnd_);
     if (style_ & MLS_BORDER)
         inner = gfx::Rect{inner.xLeft + kBorder, inner.yBottom + kBorder, inner.xRight - kBorder,
                           inner.yTop - kBorder};
@@ -195,10 +189,9 @@ void Mle::paint() {
         }
         p->popClip();
     }
-    RECTL r{};
-    WinQueryWindowRect(hwnd_, &r);
     if (style_ & MLS_BORDER)
-        p->frameRect(toRect(r), windowColor(hwnd_, PP_BORDERCOLOR, gfx::colors::border), kBorder);
+        p->frameRect(clientRect(hwnd_), windowColor(hwnd_, PP_BORDERCOLOR, gfx::colors::border),
+                     kBorder);
     using P = ScrollBar::Part;
     if (!clip.intersect(vbar_.rect()).empty())
         vbar_.paint(*p, dragVertical_ ? pressed_ : P::None);
