@@ -1,5 +1,6 @@
 #include "host/sdl/host_window.h"
 
+#include "host/sdl/frame_buffer.h"
 #include "host/sdl/x11_hints.h"
 
 #include <algorithm>
@@ -37,10 +38,23 @@ HostWindow::HostWindow(HostWindowId id, const WindowOptions& options,
                        std::shared_ptr<WindowPixels> pixels, SDL_Window* owner, SDL_Point largest,
                        SDL_Point largestPixels)
     : id_(id), pixels_(std::move(pixels)), window_(createSdlWindow(options)), largest_(largest),
-      textureLimit_(largestPixels),
+      textureLimit_(largestPixels), frameBuffer_(frameBufferAvailable()),
       sync_(Geometry{options.x, options.y, options.width, options.height}) {
     if (!window_)
         return;
+    if (!frameBuffer_)
+        createRenderer();
+    // A desktop that honours the hint never stretches the window further.
+    if (options.kind == WindowKind::Frame)
+        SDL_SetWindowMaximumSize(window_.get(), largest.x, largest.y);
+    // The desktop places, decorates and stacks dialogs as such.
+    if (owner && (options.modal || isDialog(options.kind)))
+        SDL_SetWindowModalFor(window_.get(), owner);
+    if (isDialog(options.kind))
+        markAsDialog(window_.get(), options.modal);
+}
+
+void HostWindow::createRenderer() {
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_)
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -51,14 +65,6 @@ HostWindow::HostWindow(HostWindowId id, const WindowOptions& options,
         if (info.max_texture_height > 0)
             textureLimit_.y = std::min(textureLimit_.y, info.max_texture_height);
     }
-    // A desktop that honours the hint never stretches the window further.
-    if (options.kind == WindowKind::Frame)
-        SDL_SetWindowMaximumSize(window_.get(), largest.x, largest.y);
-    // The desktop places, decorates and stacks dialogs as such.
-    if (owner && (options.modal || isDialog(options.kind)))
-        SDL_SetWindowModalFor(window_.get(), owner);
-    if (isDialog(options.kind))
-        markAsDialog(window_.get(), options.modal);
 }
 
 HostWindow::~HostWindow() {
@@ -216,6 +222,19 @@ void HostWindow::upload(const PixelView& view, const std::vector<SDL_Rect>& rect
 }
 
 void HostWindow::renderFrame() {
+    if (frameBuffer_) {
+        if (drawIntoFrameBuffer(window_.get(), *pixels_, redraw_)) {
+            redraw_ = false;
+            return;
+        }
+        SDL_LogWarn(SDL_LOG_CATEGORY_VIDEO, "no frame buffer for a window (%s): using a renderer",
+                    SDL_GetError());
+        frameBuffer_ = false;
+        createRenderer();
+        redraw_ = true;
+        if (!renderer_)
+            return;
+    }
     auto use = [this](const PixelView& v, const std::vector<SDL_Rect>& r) { upload(v, r); };
     bool changed = pixels_->takeChanges(use);
     if (!texture_ && !changed)

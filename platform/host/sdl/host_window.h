@@ -1,5 +1,6 @@
-// One host window: an SDL window with its renderer and a texture that holds
-// the driver's copy of the pixels. Lives on the driver thread only.
+// One host window: an SDL window, shown through SDL's frame buffer for it
+// where the video driver has one, elsewhere through a renderer and a texture.
+// Lives on the driver thread only.
 #pragma once
 
 #include "host/driver.h"
@@ -24,7 +25,7 @@ public:
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;
 
-    bool valid() const { return window_ && renderer_; }
+    bool valid() const { return window_ && (frameBuffer_ || renderer_); }
     HostWindowId id() const { return id_; }
     Uint32 sdlId() const;
     SDL_Window* sdlWindow() const { return window_.get(); }
@@ -64,6 +65,7 @@ private:
         void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
     };
 
+    void createRenderer();
     bool showing() const;
     bool withinLargest() const;
     ShowState actualState() const;
@@ -78,6 +80,8 @@ private:
     int textureHeight_ = 0;
     SDL_Point largest_;
     SDL_Point textureLimit_; // the renderer's largest texture
+    // Drawn straight into SDL's frame buffer for the window, without a renderer.
+    bool frameBuffer_;
     StateSync sync_;
     std::optional<Geometry> wantedGeometry_;
     Cursor cursor_ = Cursor::Arrow;

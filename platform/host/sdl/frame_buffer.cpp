@@ -1,0 +1,64 @@
+#include "host/sdl/frame_buffer.h"
+
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+namespace host::sdl {
+
+namespace {
+
+void copyArea(const PixelView& from, SDL_Surface* to, const SDL_Rect& r) {
+    const auto* src = reinterpret_cast<const std::uint8_t*>(from.pixels) +
+                      static_cast<std::size_t>(r.y) * from.stride +
+                      static_cast<std::size_t>(r.x) * 4;
+    auto* dst = static_cast<std::uint8_t*>(to->pixels) + static_cast<std::size_t>(r.y) * to->pitch +
+                static_cast<std::size_t>(r.x) * to->format->BytesPerPixel;
+    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, src, from.stride, to->format->format, dst,
+                      to->pitch);
+}
+
+} // namespace
+
+bool frameBufferAvailable() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string_view(driver) == "x11" && !std::getenv("SDL_RENDER_DRIVER");
+}
+
+bool drawIntoFrameBuffer(SDL_Window* window, WindowPixels& pixels, bool whole) {
+    // Made again by SDL after the window's size changed.
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (!target)
+        return false;
+    SDL_Rect bounds{0, 0, target->w, target->h};
+    std::vector<SDL_Rect> shown;
+    auto copy = [&](const PixelView& view, const std::vector<SDL_Rect>& rects) {
+        SDL_Rect content{0, 0, view.width, view.height};
+        SDL_Rect part;
+        if (whole) {
+            // While the window system catches up with a resize, the rest
+            // stays blank rather than showing an older picture.
+            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 255, 255, 255));
+            if (SDL_IntersectRect(&content, &bounds, &part))
+                copyArea(view, target, part);
+            return;
+        }
+        for (const SDL_Rect& r : rects)
+            if (SDL_IntersectRect(&r, &bounds, &part) &&
+                SDL_IntersectRect(&part, &content, &part)) {
+                copyArea(view, target, part);
+                shown.push_back(part);
+            }
+    };
+    bool changed = pixels.takeChanges(copy);
+    if (whole) {
+        if (!changed && !pixels.withAll([&](const PixelView& v) { copy(v, {}); }))
+            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 255, 255, 255));
+        SDL_UpdateWindowSurface(window);
+    } else if (!shown.empty()) {
+        SDL_UpdateWindowSurfaceRects(window, shown.data(), static_cast<int>(shown.size()));
+    }
+    return true;
+}
+
+} // namespace host::sdl
