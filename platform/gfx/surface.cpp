@@ -1,9 +1,11 @@
 #include "gfx/gfx.h"
+#include "gfx/pixel_memory.h"
 
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace gfx {
 
@@ -15,31 +17,51 @@ int pixelsFor(int units, double scale) {
     return std::max(0, static_cast<int>(std::ceil(units * scale - 1e-6)));
 }
 
+const cairo_user_data_key_t kPixelsKey{};
+
+void freePixels(void* memory) {
+    delete static_cast<PixelMemory*>(memory);
+}
+
 cairo_surface_t* newWhiteSurface(int width, int height, double scale) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsFor(width, scale),
-                                                    pixelsFor(height, scale));
+    int w = pixelsFor(width, scale);
+    int h = pixelsFor(height, scale);
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+    auto memory = std::make_unique<PixelMemory>(static_cast<std::size_t>(stride) * h);
+    // Opaque white is every bit set.
+    if (!memory->empty())
+        std::memset(memory->data(), 0xFF, memory->size());
+    cairo_surface_t* s =
+        cairo_image_surface_create_for_data(memory->data(), CAIRO_FORMAT_ARGB32, w, h, stride);
+    if (cairo_surface_set_user_data(s, &kPixelsKey, memory.get(), freePixels) ==
+        CAIRO_STATUS_SUCCESS)
+        memory.release();
     cairo_surface_set_device_scale(s, scale, scale);
-    cairo_t* cr = cairo_create(s);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_destroy(cr);
     return s;
 }
 
 } // namespace
 
+// The pixels are made when first drawn or read: a window is sized before it
+// is painted, often more than once, and only the last size needs memory.
 struct Surface::Impl {
-    cairo_surface_t* surface;
     int width, height;
     double scale;
+    cairo_surface_t* surface = nullptr;
+
+    cairo_surface_t* storage() {
+        if (!surface)
+            surface = newWhiteSurface(width, height, scale);
+        return surface;
+    }
 };
 
 Surface::Surface(int width, int height, double scale)
-    : impl_(std::make_unique<Impl>(Impl{newWhiteSurface(width, height, scale), std::max(0, width),
-                                        std::max(0, height), scale})) {}
+    : impl_(std::make_unique<Impl>(Impl{std::max(0, width), std::max(0, height), scale})) {}
 
 Surface::~Surface() {
-    cairo_surface_destroy(impl_->surface);
+    if (impl_->surface)
+        cairo_surface_destroy(impl_->surface);
 }
 
 int Surface::width() const {
@@ -52,10 +74,10 @@ double Surface::scale() const {
     return impl_->scale;
 }
 int Surface::pixelWidth() const {
-    return cairo_image_surface_get_width(impl_->surface);
+    return pixelsFor(impl_->width, impl_->scale);
 }
 int Surface::pixelHeight() const {
-    return cairo_image_surface_get_height(impl_->surface);
+    return pixelsFor(impl_->height, impl_->scale);
 }
 
 Rect Surface::pixelArea(const Rect& a) const {
@@ -67,10 +89,10 @@ Rect Surface::pixelArea(const Rect& a) const {
     return r.intersect({0, 0, pixelWidth(), pixelHeight()});
 }
 int Surface::stride() const {
-    return cairo_image_surface_get_stride(impl_->surface);
+    return cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, pixelWidth());
 }
 void* Surface::cairoSurface() const {
-    return impl_->surface;
+    return impl_->storage();
 }
 
 void Surface::resize(int width, int height) {
@@ -78,6 +100,11 @@ void Surface::resize(int width, int height) {
     height = std::max(0, height);
     if (width == this->width() && height == this->height())
         return;
+    if (!impl_->surface) {
+        impl_->width = width;
+        impl_->height = height;
+        return;
+    }
     cairo_surface_t* next = newWhiteSurface(width, height, impl_->scale);
     cairo_t* cr = cairo_create(next);
     cairo_set_source_surface(cr, impl_->surface, 0, 0);
@@ -92,8 +119,9 @@ void Surface::resize(int width, int height) {
 }
 
 const std::uint32_t* Surface::pixels() const {
-    cairo_surface_flush(impl_->surface);
-    return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(impl_->surface));
+    cairo_surface_t* s = impl_->storage();
+    cairo_surface_flush(s);
+    return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
 }
 
 std::uint32_t Surface::pixel(int x, int yFromTop) const {
@@ -122,10 +150,10 @@ void Surface::blit(const Surface& from, int srcX, int srcYTop, int w, int h, int
     if (w <= 0 || h <= 0)
         return;
 
-    cairo_surface_flush(from.impl_->surface);
-    cairo_surface_flush(impl_->surface);
-    const auto* src = cairo_image_surface_get_data(from.impl_->surface);
-    auto* dst = cairo_image_surface_get_data(impl_->surface);
+    const auto* src = reinterpret_cast<const unsigned char*>(from.pixels());
+    cairo_surface_t* target = impl_->storage();
+    cairo_surface_flush(target);
+    auto* dst = cairo_image_surface_get_data(target);
     const int srcStride = from.stride(), dstStride = stride();
     const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
     // Rows go in the order that leaves an overlapping source intact, so a
@@ -137,11 +165,11 @@ void Surface::blit(const Surface& from, int srcX, int srcYTop, int w, int h, int
                      src + static_cast<std::ptrdiff_t>(srcYTop + row) * srcStride + srcX * 4,
                      rowBytes);
     }
-    cairo_surface_mark_dirty_rectangle(impl_->surface, dstX, dstYTop, w, h);
+    cairo_surface_mark_dirty_rectangle(target, dstX, dstYTop, w, h);
 }
 
 bool Surface::writePng(const std::string& path) const {
-    return cairo_surface_write_to_png(impl_->surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return cairo_surface_write_to_png(impl_->storage(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 } // namespace gfx

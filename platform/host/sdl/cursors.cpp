@@ -20,11 +20,6 @@ SDL_SystemCursor systemShape(Cursor c) {
 
 } // namespace
 
-Cursors::Cursors() {
-    for (std::size_t i = 0; i < shapes_.size(); ++i)
-        shapes_[i] = SDL_CreateSystemCursor(systemShape(static_cast<Cursor>(i)));
-}
-
 Cursors::~Cursors() {
     for (SDL_Cursor* c : shapes_)
         if (c)
@@ -32,7 +27,11 @@ Cursors::~Cursors() {
 }
 
 void Cursors::show(Cursor c) {
-    SDL_Cursor* shape = shapes_[static_cast<std::size_t>(c)];
+    // Made when first shown: reading the desktop's cursor theme takes a few
+    // milliseconds a shape, and the first window should not wait for them.
+    SDL_Cursor*& shape = shapes_[static_cast<std::size_t>(c)];
+    if (!shape)
+        shape = SDL_CreateSystemCursor(systemShape(c));
     if (!shape || shape == current_)
         return;
     SDL_SetCursor(shape);

@@ -1,4 +1,5 @@
-// The desktop's own pointer shapes, made once and kept for the driver's life.
+// The desktop's own pointer shapes, each made once and kept for the driver's
+// life.
 #pragma once
 
 #include "host/driver.h"
@@ -11,7 +12,7 @@ namespace host::sdl {
 
 class Cursors {
 public:
-    Cursors();
+    Cursors() = default;
     ~Cursors();
     Cursors(const Cursors&) = delete;
     Cursors& operator=(const Cursors&) = delete;

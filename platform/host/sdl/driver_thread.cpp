@@ -161,12 +161,14 @@ void DriverThread::run(std::promise<std::optional<Screens>>& ready) {
     // SDL's software renderer cannot give; its accelerated one can.
     if (screens.scale.factor() > 1 && std::string_view(SDL_GetCurrentVideoDriver()) == "wayland")
         SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    // Told before the rest is set up: the first window can be laid out and
+    // painted meanwhile, and its commands wait in the queue.
+    ready.set_value(screens);
     SDL_StartTextInput();
     {
         Display display(sink_, screens.extent, screens.scale);
         if (int fd = display.clipboardConnection(); fd >= 0)
             wait_.watchAlso(fd);
-        ready.set_value(screens);
         int timeout = -1;
         while (display.running()) {
             wait_.wait(timeout);

@@ -50,8 +50,8 @@ void WindowPixels::store(const gfx::Surface& surface, const std::vector<gfx::Rec
     if (w != width_ || h != height_) {
         width_ = w;
         height_ = h;
-        pixels_.assign(static_cast<std::size_t>(w) * h, 0xFFFFFFFFu);
-        copyRows(surface, pixels_.data(), w, whole);
+        pixels_ = gfx::PixelMemory(static_cast<std::size_t>(w) * h * 4);
+        copyRows(surface, data(), w, whole);
         dirty_.clear();
         dirty_.add(whole);
         resized_ = true;
@@ -64,7 +64,7 @@ void WindowPixels::store(const gfx::Surface& surface, const std::vector<gfx::Rec
         SDL_Rect clipped;
         if (!SDL_IntersectRect(&r, &whole, &clipped))
             continue;
-        copyRows(surface, pixels_.data(), w, clipped);
+        copyRows(surface, data(), w, clipped);
         dirty_.add(clipped);
     }
 }
@@ -80,7 +80,7 @@ bool WindowPixels::hasContent() const {
 }
 
 PixelView WindowPixels::view(bool resized) const {
-    return PixelView{pixels_.data(), width_, height_, width_ * 4, resized};
+    return PixelView{data(), width_, height_, width_ * 4, resized};
 }
 
 bool WindowPixels::takeChanges(

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gfx/gfx.h"
+#include "gfx/pixel_memory.h"
 
 #include <SDL.h>
 
@@ -56,9 +57,10 @@ public:
 
 private:
     PixelView view(bool resized) const;
+    std::uint32_t* data() const { return reinterpret_cast<std::uint32_t*>(pixels_.data()); }
 
     mutable std::mutex lock_;
-    std::vector<std::uint32_t> pixels_;
+    gfx::PixelMemory pixels_;
     int width_ = 0;
     int height_ = 0;
     bool resized_ = false;
