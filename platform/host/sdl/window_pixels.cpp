@@ -48,9 +48,13 @@ void WindowPixels::store(const gfx::Surface& surface, const std::vector<gfx::Rec
     SDL_Rect whole{0, 0, w, h};
     std::lock_guard<std::mutex> g(lock_);
     if (w != width_ || h != height_) {
+        // The old pixels go first: both at once would be the process's
+        // largest moment when a window grows to the screen's size.
+        pixels_ = gfx::PixelMemory();
+        width_ = height_ = 0;
+        pixels_ = gfx::PixelMemory(static_cast<std::size_t>(w) * h * 4);
         width_ = w;
         height_ = h;
-        pixels_ = gfx::PixelMemory(static_cast<std::size_t>(w) * h * 4);
         copyRows(surface, data(), w, whole);
         dirty_.clear();
         dirty_.add(whole);
