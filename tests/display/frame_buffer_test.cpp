@@ -7,7 +7,6 @@
 #include <cstring>
 #include <memory>
 
-using host::sdl::drawIntoFrameBuffer;
 using host::sdl::WindowPixels;
 
 namespace {
@@ -51,6 +50,7 @@ protected:
     }
 
     SDL_Window* window_ = nullptr;
+    host::sdl::FrameBuffer frame_;
 };
 
 TEST_F(FrameBuffer, AWholeDrawShowsThePixelsAndWhiteBeyondThem) {
@@ -58,7 +58,7 @@ TEST_F(FrameBuffer, AWholeDrawShowsThePixelsAndWhiteBeyondThem) {
     // Smaller than the window: the window system has not caught up with a resize.
     px.store(*filled(30, 20, 0x336699), {});
     paintShown(0xFF0000);
-    ASSERT_TRUE(drawIntoFrameBuffer(window_, px, true));
+    ASSERT_TRUE(frame_.draw(window_, px, true));
     EXPECT_EQ(shown(0, 0), 0x336699u);
     EXPECT_EQ(shown(29, 19), 0x336699u);
     EXPECT_EQ(shown(30, 5), 0xFFFFFFu);
@@ -70,16 +70,27 @@ TEST_F(FrameBuffer, APartialDrawWritesOnlyWhatChangedWithinBothSizes) {
     WindowPixels px;
     // Larger than the window: the part beyond it is never written.
     px.store(*filled(60, 50, 0x000000), {});
-    ASSERT_TRUE(drawIntoFrameBuffer(window_, px, true));
+    ASSERT_TRUE(frame_.draw(window_, px, true));
     paintShown(0xFF0000);
     // Top-left rectangles: yBottom is the upper edge.
     px.store(*filled(60, 50, 0x00FF00), {gfx::Rect{40, 30, 60, 50}});
-    ASSERT_TRUE(drawIntoFrameBuffer(window_, px, false));
+    ASSERT_TRUE(frame_.draw(window_, px, false));
     EXPECT_EQ(shown(45, 35), 0x00FF00u);
     EXPECT_EQ(shown(49, 39), 0x00FF00u);
     EXPECT_EQ(shown(39, 35), 0xFF0000u) << "outside the change, left as it was";
     EXPECT_EQ(shown(45, 29), 0xFF0000u);
     EXPECT_FALSE(px.hasChanges());
+}
+
+TEST_F(FrameBuffer, ANewFrameBufferIsDrawnWholeBeforeAnyEventTellsOfIt) {
+    WindowPixels px;
+    px.store(*filled(80, 60, 0x336699), {});
+    ASSERT_TRUE(frame_.draw(window_, px, true));
+    // SDL makes the frame buffer anew at the next draw.
+    SDL_SetWindowSize(window_, 70, 55);
+    px.store(*filled(80, 60, 0x336699), {gfx::Rect{0, 0, 5, 5}});
+    ASSERT_TRUE(frame_.draw(window_, px, false));
+    EXPECT_EQ(shown(69, 54), 0x336699u);
 }
 
 } // namespace

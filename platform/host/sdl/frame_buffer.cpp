@@ -25,11 +25,18 @@ bool frameBufferAvailable() {
     return driver && std::string_view(driver) == "x11" && !std::getenv("SDL_RENDER_DRIVER");
 }
 
-bool drawIntoFrameBuffer(SDL_Window* window, WindowPixels& pixels, bool whole) {
-    // Made again by SDL after the window's size changed.
+bool FrameBuffer::draw(SDL_Window* window, WindowPixels& pixels, bool whole) {
+    // Made again by SDL after the window's size changed, perhaps before the
+    // event that tells of it: a new one holds nothing yet.
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target)
         return false;
+    if (target->pixels != pixels_ || target->w != width_ || target->h != height_) {
+        whole = true;
+        pixels_ = target->pixels;
+        width_ = target->w;
+        height_ = target->h;
+    }
     SDL_Rect bounds{0, 0, target->w, target->h};
     std::vector<SDL_Rect> shown;
     auto copy = [&](const PixelView& view, const std::vector<SDL_Rect>& rects) {

@@ -13,9 +13,18 @@ namespace host::sdl {
 // buffer of its own, unless a renderer was asked for by name.
 bool frameBufferAvailable();
 
-// Copies what changed in pixels (all of it, and white beyond it, when whole)
-// into the window's frame buffer and shows it. False when SDL gives no frame
-// buffer for the window.
-bool drawIntoFrameBuffer(SDL_Window* window, WindowPixels& pixels, bool whole);
+class FrameBuffer {
+public:
+    // Copies what changed in pixels (all of it, and white beyond it, when
+    // whole or when SDL made the frame buffer anew) into the window's frame
+    // buffer and shows it. False when SDL gives no frame buffer for the window.
+    bool draw(SDL_Window* window, WindowPixels& pixels, bool whole);
+
+private:
+    // The frame buffer last drawn into, to know a new one.
+    void* pixels_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
 
 } // namespace host::sdl

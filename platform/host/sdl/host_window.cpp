@@ -1,6 +1,5 @@
 #include "host/sdl/host_window.h"
 
-#include "host/sdl/frame_buffer.h"
 #include "host/sdl/x11_hints.h"
 
 #include <algorithm>
@@ -38,11 +37,13 @@ HostWindow::HostWindow(HostWindowId id, const WindowOptions& options,
                        std::shared_ptr<WindowPixels> pixels, SDL_Window* owner, SDL_Point largest,
                        SDL_Point largestPixels)
     : id_(id), pixels_(std::move(pixels)), window_(createSdlWindow(options)), largest_(largest),
-      textureLimit_(largestPixels), frameBuffer_(frameBufferAvailable()),
+      textureLimit_(largestPixels),
       sync_(Geometry{options.x, options.y, options.width, options.height}) {
     if (!window_)
         return;
-    if (!frameBuffer_)
+    if (frameBufferAvailable())
+        frameBuffer_.emplace();
+    else
         createRenderer();
     // A desktop that honours the hint never stretches the window further.
     if (options.kind == WindowKind::Frame)
@@ -223,13 +224,13 @@ void HostWindow::upload(const PixelView& view, const std::vector<SDL_Rect>& rect
 
 void HostWindow::renderFrame() {
     if (frameBuffer_) {
-        if (drawIntoFrameBuffer(window_.get(), *pixels_, redraw_)) {
+        if (frameBuffer_->draw(window_.get(), *pixels_, redraw_)) {
             redraw_ = false;
             return;
         }
         SDL_LogWarn(SDL_LOG_CATEGORY_VIDEO, "no frame buffer for a window (%s): using a renderer",
                     SDL_GetError());
-        frameBuffer_ = false;
+        frameBuffer_.reset();
         createRenderer();
         redraw_ = true;
         if (!renderer_)

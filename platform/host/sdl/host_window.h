@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/driver.h"
+#include "host/sdl/frame_buffer.h"
 #include "host/sdl/state_sync.h"
 #include "host/sdl/window_pixels.h"
 
@@ -81,7 +82,7 @@ private:
     SDL_Point largest_;
     SDL_Point textureLimit_; // the renderer's largest texture
     // Drawn straight into SDL's frame buffer for the window, without a renderer.
-    bool frameBuffer_;
+    std::optional<FrameBuffer> frameBuffer_;
     StateSync sync_;
     std::optional<Geometry> wantedGeometry_;
     Cursor cursor_ = Cursor::Arrow;
