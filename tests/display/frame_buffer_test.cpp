@@ -2,6 +2,8 @@
 // video driver, which keeps one in memory.
 #include "host/sdl/frame_buffer.h"
 
+#include "filled_surface.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,14 +11,9 @@
 
 using host::sdl::WindowPixels;
 
-namespace {
+using hosttest::filled;
 
-std::unique_ptr<gfx::Surface> filled(int w, int h, gfx::Rgb color) {
-    auto s = std::make_unique<gfx::Surface>(w, h);
-    gfx::Painter p(*s, 0, 0, gfx::Rect{0, 0, w, h});
-    p.fillRect(gfx::Rect{0, 0, w, h}, color);
-    return s;
-}
+namespace {
 
 class FrameBuffer : public ::testing::Test {
 protected:

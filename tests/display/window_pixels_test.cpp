@@ -2,20 +2,16 @@
 // parts changed since they were last shown.
 #include "host/sdl/window_pixels.h"
 
+#include "filled_surface.h"
+
 #include <gtest/gtest.h>
 
 using host::sdl::PixelView;
 using host::sdl::WindowPixels;
 
-namespace {
+using hosttest::filled;
 
-// A surface whose pixels are all the same colour.
-std::unique_ptr<gfx::Surface> filled(int w, int h, gfx::Rgb color) {
-    auto s = std::make_unique<gfx::Surface>(w, h);
-    gfx::Painter p(*s, 0, 0, gfx::Rect{0, 0, w, h});
-    p.fillRect(gfx::Rect{0, 0, w, h}, color);
-    return s;
-}
+namespace {
 
 TEST(WindowPixels, TheFirstPresentTakesTheWholeSurface) {
     WindowPixels px;
