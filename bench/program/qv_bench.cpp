@@ -178,12 +178,23 @@ void waitPaneLength(const std::string& which, qvtest::Program& p, unsigned long 
         });
 }
 
-// Waits until the last characters of the pane contain `needle`.
+// Waits until the last characters of the pane contain `needle`. The tail is
+// read again when the pane's length has changed, or after 50 ms (a full pane
+// drops old lines as new ones come and may keep its length): reading it
+// copies the whole text the pane holds, tens of megabytes after the floods,
+// and asking for it without pause would time the copying, not the program.
 void waitPaneTail(const std::string& which, qvtest::Program& p, unsigned long pane,
                   const std::string& needle, int timeoutMs, int pauseUs) {
+    long checked = -1;
+    auto lastRead = Clock::now();
     waitFor(
         which,
         [&] {
+            long length = paneLength(p, pane);
+            if (length == checked && Clock::now() - lastRead < std::chrono::milliseconds(50))
+                return false;
+            checked = length;
+            lastRead = Clock::now();
             auto tail = p.command("tail " + std::to_string(pane) + " 64");
             return tail && tail->find(needle) != std::string::npos;
         },
@@ -614,11 +625,18 @@ int main(int argc, char** argv) {
             typeAndSubmit(p, "puts " + mark + "; while 1 {}");
             // The line is printed just before the loop starts.
             waitPaneTail("the line before the loop", p, pane, mark + "\n", 10000, 500);
+            const std::string answer = "interrupted\n% ";
+            long before = paneLength(p, pane);
             p.must("key pause down ctrl");
             auto t0 = Clock::now();
             p.must("key pause up ctrl");
-            waitPaneTail("the prompt after the interrupt", p, pane, "interrupted\n% ", 10000, 0);
+            // Timed by the pane's length, which is cheap to ask; the tail is
+            // checked once the clock has stopped, as reading it copies the
+            // whole pane (tens of megabytes by now).
+            waitPaneLength("the prompt after the interrupt", p, pane,
+                           before + static_cast<long>(answer.size()), 10000, 0);
             times.push_back(msSince(t0));
+            waitPaneTail("the prompt after the interrupt", p, pane, answer, 10000, 0);
         }
         report.add(interrupt, median(times), "ms");
     });
