@@ -1,6 +1,7 @@
 #include "host/sdl/driver_thread.h"
 
 #include "host/sdl/display.h"
+#include "host/sdl/driver_log.h"
 #include "host/sdl/sdl_video.h"
 #include "host/sdl/x_errors.h"
 
@@ -83,20 +84,6 @@ void discharge(DriverThread* t) {
     std::erase(l.threads, t);
 }
 
-// Right and bottom edges of all screens: no window needs to be larger.
-SDL_Point desktopExtent(const SDL_Rect& first) {
-    SDL_Point extent{first.x + first.w, first.y + first.h};
-    int count = SDL_GetNumVideoDisplays();
-    for (int i = 1; i < count; ++i) {
-        SDL_Rect r;
-        if (SDL_GetDisplayBounds(i, &r) != 0)
-            continue;
-        extent.x = std::max(extent.x, r.x + r.w);
-        extent.y = std::max(extent.y, r.y + r.h);
-    }
-    return extent;
-}
-
 } // namespace
 
 DriverThread::DriverThread(const std::atomic<EventSink*>& sink) : sink_(sink) {
@@ -136,19 +123,35 @@ void DriverThread::wake() {
         wait_.wake();
 }
 
+// The display answered the driver's first look but not SDL, after the program
+// went on to make its windows: it cannot go on without them, as when the
+// display goes away later.
+void DriverThread::endWithoutDisplay() {
+    discharge(this);
+    logLine(std::string("cannot open the display: ") + SDL_GetError());
+    flushLog();
+    std::exit(1);
+}
+
 void DriverThread::run(std::promise<std::optional<Screens>>& ready) {
     struct Finished {
         std::promise<void>& done;
         ~Finished() { done.set_value(); }
     } finished{finished_}; // told last, once SDL is gone
+    // Under X11 the program lays out its first window while SDL starts.
+    std::optional<Screens> ahead = readX11ScreensAhead();
+    if (ahead)
+        ready.set_value(*ahead);
     SdlVideo video;
-    Screens screens{};
-    if (!video.ok() || !wait_.ok() || SDL_GetDisplayBounds(0, &screens.first) != 0) {
+    std::optional<Screens> found = video.ok() && wait_.ok() ? sdlScreens() : std::nullopt;
+    if (!found) {
         queue_.close();
+        if (ahead)
+            endWithoutDisplay();
         ready.set_value(std::nullopt);
         return;
     }
-    screens.extent = desktopExtent(screens.first);
+    Screens screens = ahead.value_or(*found);
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
         keepXErrorsNonFatal();
     // Never shown: it only leads to the connection to wait on.
@@ -156,14 +159,17 @@ void DriverThread::run(std::promise<std::optional<Screens>>& ready) {
         SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN), SDL_DestroyWindow);
     if (anchor)
         wait_.watchDisplayOf(anchor.get());
-    screens.scale = desktopScaleOf(anchor.get());
-    // A compositor that scales windows gets pictures at its own density, which
-    // SDL's software renderer cannot give; its accelerated one can.
-    if (screens.scale.factor() > 1 && std::string_view(SDL_GetCurrentVideoDriver()) == "wayland")
-        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-    // Told before the rest is set up: the first window can be laid out and
-    // painted meanwhile, and its commands wait in the queue.
-    ready.set_value(screens);
+    if (!ahead) {
+        screens.scale = desktopScaleOf(anchor.get());
+        // A compositor that scales windows gets pictures at its own density,
+        // which SDL's software renderer cannot give; its accelerated one can.
+        if (screens.scale.factor() > 1 &&
+            std::string_view(SDL_GetCurrentVideoDriver()) == "wayland")
+            SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        // Told before the rest is set up: the first window can be laid out
+        // and painted meanwhile, and its commands wait in the queue.
+        ready.set_value(screens);
+    }
     SDL_StartTextInput();
     {
         Display display(sink_, screens.extent, screens.scale);

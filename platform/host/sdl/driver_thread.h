@@ -5,6 +5,7 @@
 #include "host/driver.h"
 #include "host/sdl/desktop_scale.h"
 #include "host/sdl/display_wait.h"
+#include "host/sdl/screens.h"
 
 #include <SDL.h>
 
@@ -47,7 +48,7 @@ void stopDriversBeforeLibrariesAtExit();
 
 class DriverThread {
 public:
-    // Starts the thread and waits until SDL has opened the display or failed.
+    // Starts the thread and waits until the screens are known or SDL failed.
     explicit DriverThread(const std::atomic<EventSink*>& sink);
     ~DriverThread();
     DriverThread(const DriverThread&) = delete;
@@ -71,13 +72,9 @@ public:
     void stopForExit();
 
 private:
-    struct Screens {
-        SDL_Rect first;   // the screen windows open on
-        SDL_Point extent; // right and bottom edges of all screens together
-        DesktopScale scale;
-    };
     int units(int pixels) const { return scale().toUnits(pixels); }
     void run(std::promise<std::optional<Screens>>& ready);
+    [[noreturn]] void endWithoutDisplay();
 
     const std::atomic<EventSink*>& sink_;
     CommandQueue queue_;
