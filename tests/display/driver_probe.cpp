@@ -12,9 +12,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -54,10 +56,31 @@ private:
     std::map<host::HostWindowId, std::pair<int, int>> sizes_;
 };
 
+// The colour each host window was last filled with: a window system keeps
+// its pictures and presents them again when the driver asks.
+class Colors {
+public:
+    void set(host::HostWindowId w, gfx::Rgb c) {
+        std::lock_guard<std::mutex> g(lock_);
+        colors_[w] = c;
+    }
+    std::optional<gfx::Rgb> get(host::HostWindowId w) {
+        std::lock_guard<std::mutex> g(lock_);
+        auto it = colors_.find(w);
+        return it == colors_.end() ? std::nullopt : std::optional<gfx::Rgb>(it->second);
+    }
+
+private:
+    std::mutex lock_;
+    std::map<host::HostWindowId, gfx::Rgb> colors_;
+};
+
 // Prints what the driver reports. Called on the driver's thread.
 class PrintingSink final : public host::EventSink {
 public:
     explicit PrintingSink(Sizes& sizes) : sizes_(sizes) {}
+    // Presents a window's picture again (set once the probe is there).
+    std::function<void(host::HostWindowId)> presentAgain;
 
     void key(const host::KeyEvent& e) override {
         say("KEY %s key=%d ch=0x%x", e.down ? "down" : "up", static_cast<int>(e.key),
@@ -83,7 +106,11 @@ public:
     void focusChanged(host::HostWindowId w, bool focused) override {
         say("FOCUS %u %d", w, focused ? 1 : 0);
     }
-    void exposed(host::HostWindowId w) override { say("EXPOSED %u", w); }
+    void exposed(host::HostWindowId w) override {
+        say("EXPOSED %u", w);
+        if (presentAgain)
+            presentAgain(w);
+    }
 
 private:
     Sizes& sizes_;
@@ -92,6 +119,11 @@ private:
 class Probe {
 public:
     Probe(host::Driver& d, Sizes& sizes) : driver_(d), sizes_(sizes) {}
+
+    void presentAgain(host::HostWindowId w) {
+        if (auto c = colors_.get(w))
+            present(w, *c);
+    }
 
     // False at "quit".
     bool run(const std::string& line) {
@@ -177,6 +209,10 @@ private:
     void fill(std::istream& in) {
         host::HostWindowId w = id(in);
         gfx::Rgb c = color(in);
+        colors_.set(w, c);
+        present(w, c);
+    }
+    void present(host::HostWindowId w, gfx::Rgb c) {
         auto [width, height] = sizes_.get(w);
         gfx::Surface s(width, height);
         {
@@ -214,6 +250,7 @@ private:
 
     host::Driver& driver_;
     Sizes& sizes_;
+    Colors colors_;
 };
 
 } // namespace probe
@@ -226,9 +263,10 @@ int main() {
     }
     probe::Sizes sizes;
     probe::PrintingSink sink(sizes);
+    probe::Probe p(*driver, sizes);
+    sink.presentAgain = [&p](host::HostWindowId w) { p.presentAgain(w); };
     driver->setSink(&sink);
     demo::say("SCREEN %d %d", driver->screenWidth(), driver->screenHeight());
-    probe::Probe p(*driver, sizes);
     std::string line;
     while (std::getline(std::cin, line) && p.run(line)) {
     }

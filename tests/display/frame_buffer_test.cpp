@@ -1,5 +1,5 @@
-// Drawing a window's pixels into SDL's frame buffer for it, on SDL's dummy
-// video driver, which keeps one in memory.
+// Showing a window's pixels through SDL's frame buffer for it, on SDL's dummy
+// video driver, which keeps one in memory in the window system's format.
 #include "host/sdl/frame_buffer.h"
 
 #include "filled_surface.h"
@@ -63,31 +63,54 @@ TEST_F(FrameBuffer, AWholeDrawShowsThePixelsAndWhiteBeyondThem) {
     EXPECT_FALSE(px.hasChanges());
 }
 
-TEST_F(FrameBuffer, APartialDrawWritesOnlyWhatChangedWithinBothSizes) {
+TEST_F(FrameBuffer, OnceLentStoresGoStraightIntoTheFrameBuffer) {
     WindowPixels px;
-    // Larger than the window: the part beyond it is never written.
-    px.store(*filled(60, 50, 0x000000), {});
+    px.store(*filled(50, 40, 0x336699), {});
     ASSERT_TRUE(frame_.draw(window_, px, true));
+    EXPECT_EQ(shown(49, 39), 0x336699u);
+    EXPECT_FALSE(px.wantsWholePicture()) << "the driver's copy held all of it";
     paintShown(0xFF0000);
     // Top-left rectangles: yBottom is the upper edge.
-    px.store(*filled(60, 50, 0x00FF00), {gfx::Rect{40, 30, 60, 50}});
+    px.store(*filled(50, 40, 0x00FF00), {gfx::Rect{10, 10, 20, 20}});
+    EXPECT_EQ(shown(15, 15), 0x00FF00u) << "in the frame buffer before any draw";
+    EXPECT_EQ(shown(5, 5), 0xFF0000u) << "outside the change, left as it was";
+    EXPECT_TRUE(px.hasChanges());
     ASSERT_TRUE(frame_.draw(window_, px, false));
-    EXPECT_EQ(shown(45, 35), 0x00FF00u);
-    EXPECT_EQ(shown(49, 39), 0x00FF00u);
-    EXPECT_EQ(shown(39, 35), 0xFF0000u) << "outside the change, left as it was";
-    EXPECT_EQ(shown(45, 29), 0xFF0000u);
     EXPECT_FALSE(px.hasChanges());
+    EXPECT_TRUE(px.hasContent());
 }
 
-TEST_F(FrameBuffer, ANewFrameBufferIsDrawnWholeBeforeAnyEventTellsOfIt) {
+TEST_F(FrameBuffer, APictureOfAnotherSizeWaitsForTheFrameBufferAndIsAskedForOnce) {
     WindowPixels px;
-    px.store(*filled(80, 60, 0x336699), {});
+    px.store(*filled(50, 40, 0x336699), {});
     ASSERT_TRUE(frame_.draw(window_, px, true));
-    // SDL makes the frame buffer anew at the next draw.
-    SDL_SetWindowSize(window_, 70, 55);
-    px.store(*filled(80, 60, 0x336699), {gfx::Rect{0, 0, 5, 5}});
+    paintShown(0xFF0000);
+    // The window system has grown its window before the desktop did.
+    px.store(*filled(80, 60, 0x00FF00), {});
+    EXPECT_EQ(shown(49, 39), 0xFF0000u) << "nothing written into a smaller frame buffer";
+    EXPECT_FALSE(px.wantsWholePicture()) << "it would not fit yet";
+    // SDL makes the frame buffer anew at the next draw, before any event
+    // tells of the new size; the old one is gone.
+    SDL_SetWindowSize(window_, 80, 60);
     ASSERT_TRUE(frame_.draw(window_, px, false));
-    EXPECT_EQ(shown(69, 54), 0x336699u);
+    EXPECT_EQ(shown(79, 59), 0xFFFFFFu) << "white until the picture comes";
+    EXPECT_FALSE(px.hasContent());
+    EXPECT_TRUE(px.wantsWholePicture());
+    EXPECT_FALSE(px.wantsWholePicture()) << "asked for once";
+    px.store(*filled(80, 60, 0x00FF00), {gfx::Rect{0, 0, 80, 60}});
+    EXPECT_EQ(shown(79, 59), 0x00FF00u);
+    EXPECT_TRUE(px.hasContent());
+}
+
+TEST_F(FrameBuffer, APartOfThePictureAtTheNewSizeStillAsksForAllOfIt) {
+    WindowPixels px;
+    px.store(*filled(50, 40, 0x336699), {});
+    ASSERT_TRUE(frame_.draw(window_, px, true));
+    SDL_SetWindowSize(window_, 70, 55);
+    ASSERT_TRUE(frame_.draw(window_, px, false));
+    px.store(*filled(70, 55, 0x00FF00), {gfx::Rect{0, 0, 5, 5}});
+    EXPECT_EQ(shown(2, 2), 0x00FF00u);
+    EXPECT_TRUE(px.wantsWholePicture());
 }
 
 } // namespace

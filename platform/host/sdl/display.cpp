@@ -87,6 +87,9 @@ void Display::drawFrames() {
             w->renderFrame();
             // Whatever drawing loads is loaded now.
             stopDriversBeforeLibrariesAtExit();
+            if (w->wantsWholePicture())
+                if (EventSink* sink = this->sink())
+                    sink->exposed(w->id());
         }
 }
 

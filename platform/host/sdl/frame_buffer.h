@@ -1,6 +1,8 @@
-// Shows a window's pixels by writing them into SDL's frame buffer for the
-// window (memory shared with the X server) and sending only the areas that
-// changed: no renderer, and no texture holding one more copy of the window.
+// Shows a window's pixels through SDL's frame buffer for the window (memory
+// shared with the X server), sending only the areas that changed: no
+// renderer, and no texture holding one more copy of the window. Where the
+// frame buffer has the window system's pixel format, presenters write into
+// it directly and the driver keeps no copy of its own.
 #pragma once
 
 #include "host/sdl/window_pixels.h"
@@ -15,10 +17,12 @@ bool frameBufferAvailable();
 
 class FrameBuffer {
 public:
-    // Copies what changed in pixels (all of it, and white beyond it, when
-    // whole or when SDL made the frame buffer anew) into the window's frame
-    // buffer and shows it. False when SDL gives no frame buffer for the window.
+    // Shows what changed in pixels (all of it, and white beyond it, when
+    // whole or when SDL made the frame buffer anew) in the window. False when
+    // SDL gives no frame buffer for the window.
     bool draw(SDL_Window* window, WindowPixels& pixels, bool whole);
+    // Takes back memory lent to pixels, before SDL frees it with the window.
+    void release(WindowPixels& pixels);
 
 private:
     // The frame buffer last drawn into, to know a new one.

@@ -69,7 +69,10 @@ void HostWindow::createRenderer() {
 }
 
 HostWindow::~HostWindow() {
-    // The texture and renderer belong to the window: release them first.
+    // The frame buffer, texture and renderer belong to the window: release
+    // them first.
+    if (frameBuffer_)
+        frameBuffer_->release(*pixels_);
     texture_.reset();
     renderer_.reset();
 }

@@ -50,6 +50,8 @@ public:
     }
 
     bool hasContent() const { return pixels_->hasContent(); }
+    // Once, when what is shown lacks part of the window system's picture.
+    bool wantsWholePicture() { return pixels_->wantsWholePicture(); }
     void needRedraw() { redraw_ = true; }
     void textureLost();
     bool wantsFrame() const;

@@ -1,5 +1,6 @@
 #include "host/sdl/window_pixels.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace host::sdl {
@@ -31,13 +32,17 @@ void DirtyRegion::add(const SDL_Rect& r) {
 
 namespace {
 
-void copyRows(const gfx::Surface& from, std::uint32_t* to, int toWidth, const SDL_Rect& r) {
-    const auto* src = reinterpret_cast<const unsigned char*>(from.pixels());
-    int stride = from.stride();
+void copyRows(const std::uint8_t* from, int fromPitch, std::uint8_t* to, int toPitch,
+              const SDL_Rect& r) {
     for (int row = r.y; row < r.y + r.h; ++row)
-        std::memcpy(to + static_cast<std::size_t>(row) * toWidth + r.x,
-                    src + static_cast<std::size_t>(row) * stride + r.x * 4,
-                    static_cast<std::size_t>(r.w) * 4);
+        std::memcpy(
+            to + static_cast<std::size_t>(row) * toPitch + static_cast<std::size_t>(r.x) * 4,
+            from + static_cast<std::size_t>(row) * fromPitch + static_cast<std::size_t>(r.x) * 4,
+            static_cast<std::size_t>(r.w) * 4);
+}
+
+void copyRows(const gfx::Surface& from, std::uint8_t* to, int toPitch, const SDL_Rect& r) {
+    copyRows(reinterpret_cast<const std::uint8_t*>(from.pixels()), from.stride(), to, toPitch, r);
 }
 
 } // namespace
@@ -47,7 +52,14 @@ void WindowPixels::store(const gfx::Surface& surface, const std::vector<gfx::Rec
     int h = surface.pixelHeight();
     SDL_Rect whole{0, 0, w, h};
     std::lock_guard<std::mutex> g(lock_);
-    if (w != width_ || h != height_) {
+    pictureWidth_ = w;
+    pictureHeight_ = h;
+    if (lending_) {
+        if (!lent_ || w != lentWidth_ || h != lentHeight_) {
+            incomplete_ = true;
+            return;
+        }
+    } else if (w != width_ || h != height_) {
         // The old pixels go first: both at once would be the process's
         // largest moment when a window grows to the screen's size.
         pixels_ = gfx::PixelMemory();
@@ -55,12 +67,15 @@ void WindowPixels::store(const gfx::Surface& surface, const std::vector<gfx::Rec
         pixels_ = gfx::PixelMemory(static_cast<std::size_t>(w) * h * 4);
         width_ = w;
         height_ = h;
-        copyRows(surface, data(), w, whole);
+        copyRows(surface, pixels_.data(), w * 4, whole);
         dirty_.clear();
         dirty_.add(whole);
         resized_ = true;
+        incomplete_ = false;
         return;
     }
+    std::uint8_t* to = lending_ ? lent_ : pixels_.data();
+    int pitch = lending_ ? lentPitch_ : w * 4;
     for (const gfx::Rect& area : areasFromTop) {
         // In top-left rectangles yBottom holds the upper edge.
         gfx::Rect a = surface.pixelArea(area);
@@ -68,8 +83,10 @@ void WindowPixels::store(const gfx::Surface& surface, const std::vector<gfx::Rec
         SDL_Rect clipped;
         if (!SDL_IntersectRect(&r, &whole, &clipped))
             continue;
-        copyRows(surface, data(), w, clipped);
+        copyRows(surface, to, pitch, clipped);
         dirty_.add(clipped);
+        if (SDL_RectEquals(&clipped, &whole))
+            incomplete_ = false;
     }
 }
 
@@ -80,7 +97,54 @@ bool WindowPixels::hasChanges() const {
 
 bool WindowPixels::hasContent() const {
     std::lock_guard<std::mutex> g(lock_);
+    if (lending_)
+        return lent_ && pictureWidth_ == lentWidth_ && pictureHeight_ == lentHeight_ &&
+               !incomplete_;
     return !pixels_.empty();
+}
+
+bool WindowPixels::wantsWholePicture() {
+    std::lock_guard<std::mutex> g(lock_);
+    if (!incomplete_ || pictureWidth_ == 0)
+        return false;
+    // Into memory of another size it would not fit: the window system
+    // presents all of it anyway once it has that size.
+    if (lending_ && (!lent_ || pictureWidth_ != lentWidth_ || pictureHeight_ != lentHeight_))
+        return false;
+    incomplete_ = false;
+    return true;
+}
+
+void WindowPixels::lendLocked(void* pixels, int width, int height, int pitch) {
+    lent_ = static_cast<std::uint8_t*>(pixels);
+    lentWidth_ = width;
+    lentHeight_ = height;
+    lentPitch_ = pitch;
+    lending_ = true;
+    dirty_.clear();
+    // What the own copy holds goes in, as far as it fits; a picture of
+    // another size is presented whole when the window system has caught up.
+    incomplete_ = width_ != width || height_ != height;
+    if (!pixels_.empty())
+        copyRows(pixels_.data(), width_ * 4, lent_, pitch,
+                 SDL_Rect{0, 0, std::min(width, width_), std::min(height, height_)});
+    pixels_ = gfx::PixelMemory();
+    width_ = height_ = 0;
+    resized_ = false;
+}
+
+void WindowPixels::takeBackLocked(bool keepLending) {
+    lent_ = nullptr;
+    lentWidth_ = lentHeight_ = lentPitch_ = 0;
+    dirty_.clear();
+    incomplete_ = true;
+    lending_ = keepLending;
+}
+
+std::vector<SDL_Rect> WindowPixels::takeDirtyLocked() {
+    std::vector<SDL_Rect> rects = dirty_.rects();
+    dirty_.clear();
+    return rects;
 }
 
 PixelView WindowPixels::view(bool resized) const {
@@ -90,7 +154,7 @@ PixelView WindowPixels::view(bool resized) const {
 bool WindowPixels::takeChanges(
     const std::function<void(const PixelView&, const std::vector<SDL_Rect>&)>& use) {
     std::lock_guard<std::mutex> g(lock_);
-    if (dirty_.empty())
+    if (lending_ || dirty_.empty())
         return false;
     use(view(resized_), dirty_.rects());
     dirty_.clear();

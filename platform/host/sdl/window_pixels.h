@@ -1,6 +1,9 @@
-// The driver's own copy of a host window's pixels. Presenting threads store
-// into it; the driver thread takes what changed and shows it, and can show it
-// all again whenever the desktop asks, without going back to the window system.
+// Where a host window's pixels go between the window system and the screen.
+// Presenting threads store into it; the driver thread takes what changed and
+// shows it, and can show it all again whenever the desktop asks, without
+// going back to the window system. The pixels are the driver's own copy, or,
+// once a frame buffer lends its memory (see FrameBuffer), the frame buffer
+// itself: one whole-window copy fewer.
 #pragma once
 
 #include "gfx/gfx.h"
@@ -41,7 +44,9 @@ struct PixelView {
 class WindowPixels {
 public:
     // Copies the areas (top-left coordinates) of surface. A surface of another
-    // size than before replaces the whole copy.
+    // size than before replaces the whole copy. Into a lent frame buffer of
+    // another size nothing is copied: the window system is asked for the
+    // whole picture again once the sizes agree (wantsWholePicture).
     void store(const gfx::Surface& surface, const std::vector<gfx::Rect>& areasFromTop);
 
     bool hasChanges() const;
@@ -55,9 +60,25 @@ public:
     // Calls use with all the pixels under the lock; false when there are none.
     bool withAll(const std::function<void(const PixelView&)>& use) const;
 
+    // True, once, when the frame buffer lacks part of the window system's
+    // latest picture and has its size: the window system should present
+    // all of it again (it keeps the picture; nothing is painted anew).
+    bool wantsWholePicture();
+
 private:
+    friend class FrameBuffer;
+
     PixelView view(bool resized) const;
     std::uint32_t* data() const { return reinterpret_cast<std::uint32_t*>(pixels_.data()); }
+    // Under the lock, by the frame buffer: presenters store into the memory
+    // from now on (with the own copy's pixels when they fit, the own copy
+    // then freed), until it is taken back.
+    void lendLocked(void* pixels, int width, int height, int pitch);
+    // Under the lock: the lent memory is about to go. With keepLending the
+    // frame buffer lends new memory next; without, stores go to an own copy
+    // again.
+    void takeBackLocked(bool keepLending);
+    std::vector<SDL_Rect> takeDirtyLocked();
 
     mutable std::mutex lock_;
     gfx::PixelMemory pixels_;
@@ -65,6 +86,17 @@ private:
     int height_ = 0;
     bool resized_ = false;
     DirtyRegion dirty_;
+    // The frame buffer's memory while it is lent (see lendLocked).
+    std::uint8_t* lent_ = nullptr;
+    int lentWidth_ = 0;
+    int lentHeight_ = 0;
+    int lentPitch_ = 0;
+    bool lending_ = false;
+    // The size of the window system's latest picture, and whether the lent
+    // memory lacks part of it.
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
+    bool incomplete_ = false;
 };
 
 } // namespace host::sdl
