@@ -59,6 +59,7 @@ start_quorvex() {
     QV_DIR=$(mktemp -d)
     cp "$QV_QUORVEX" "$QV_DIR/quorvex"
     ln -s "$QV_LAUNCHER" "$QV_DIR/tclsh.exe"
+    ln -s "$(dirname "$QV_QUORVEX")/drivers" "$QV_DIR/drivers"
     SOCK="$QV_DIR/control.sock"
     # The console keeps its history in the scratch folder, not the user's.
     # QV_WITHOUT_X: the program gets no X display (a Wayland test).

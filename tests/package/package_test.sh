@@ -118,6 +118,8 @@ must_exist() {
 must_exist usr/bin/quorvex
 must_exist usr/lib/quorvex/quorvex
 must_exist usr/lib/quorvex/tclsh.exe
+# The desktop driver, which the program loads from beside itself.
+must_exist usr/lib/quorvex/drivers/quorvex-sdl.so
 [ -x "$root/usr/lib/quorvex/tclsh.exe" ] || fail "the console launcher is not executable"
 # The command on PATH leads to the program in its private folder, where the
 # program looks for its launcher.

@@ -73,6 +73,10 @@ Program::Program(std::optional<std::string> interpreterScript, std::vector<std::
         to << from.rdbuf();
     }
     ::chmod(exe.c_str(), 0755);
+    // The desktop driver's folder, which the program also looks for beside itself.
+    std::string built = quorvexPath();
+    std::string drivers = built.substr(0, built.rfind('/') + 1) + "drivers";
+    ::symlink(drivers.c_str(), (dir_ + "/drivers").c_str());
     if (interpreterScript) {
         if (interpreterScript->empty())
             ::symlink(launcherPath().c_str(), (dir_ + "/tclsh.exe").c_str());

@@ -4,6 +4,7 @@
 #include "host/driver.h"
 #include "host/sdl/display.h"
 #include "host/sdl/driver_thread.h"
+#include "host/sdl_module.h"
 
 #include <cstdlib>
 #include <map>
@@ -155,22 +156,14 @@ private:
     std::map<HostWindowId, std::shared_ptr<sdl::WindowPixels>> pixels_;
 };
 
-// SDL would otherwise fall back to other video back ends (such as the
-// console's framebuffer) when no desktop is there.
-bool desktopAvailable() {
-    return std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") ||
-           std::getenv("WAYLAND_DISPLAY");
-}
-
 } // namespace
 
-std::unique_ptr<Driver> createSdlDriver() {
-    if (!desktopAvailable())
-        return nullptr;
-    auto driver = std::make_unique<SdlDriver>();
+} // namespace host
+
+// The module's one entry point (see sdl_module.h).
+extern "C" host::Driver* qvSdlCreateDriver() {
+    auto driver = std::make_unique<host::SdlDriver>();
     if (!driver->started())
         return nullptr;
-    return driver;
+    return driver.release();
 }
-
-} // namespace host

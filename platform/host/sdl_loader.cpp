@@ -1,0 +1,58 @@
+#include "host/driver.h"
+#include "host/sdl_module.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+// Defined when the driver's code is linked in (tests), missing otherwise.
+extern "C" host::Driver* qvSdlCreateDriver() __attribute__((weak));
+
+namespace host {
+
+namespace {
+
+// SDL would otherwise fall back to other video back ends (such as the
+// console's framebuffer) when no desktop is there.
+bool desktopAvailable() {
+    return std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") ||
+           std::getenv("WAYLAND_DISPLAY");
+}
+
+// In a folder beside the program, in the build tree as installed.
+std::string modulePath() {
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0)
+        return {};
+    std::string self(buf, static_cast<std::size_t>(n));
+    return self.substr(0, self.rfind('/') + 1) + "drivers/quorvex-sdl.so";
+}
+
+} // namespace
+
+std::unique_ptr<Driver> createSdlDriver() {
+    if (!desktopAvailable())
+        return nullptr;
+    Driver* (*create)() = qvSdlCreateDriver;
+    if (!create) {
+        std::string path = modulePath();
+        void* module = path.empty() ? nullptr : ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            // Said once, at start, before the error output is the window's.
+            const char* why = path.empty() ? "the program's folder is unknown" : ::dlerror();
+            std::fprintf(stderr, "cannot load the display driver: %s\n", why);
+            return nullptr;
+        }
+        // Never unloaded: its thread and exit handlers stay to the end.
+        create = reinterpret_cast<Driver* (*)()>(::dlsym(module, "qvSdlCreateDriver"));
+        if (!create)
+            return nullptr;
+    }
+    return std::unique_ptr<Driver>(create());
+}
+
+} // namespace host
