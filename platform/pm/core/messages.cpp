@@ -140,6 +140,9 @@ void startPaintBurst(ThreadState& self) {
 }
 
 void endPaintBurst(ThreadState& self) {
+    // Handing the pixels to the screen is part of a frame's cost: for a
+    // window as large as the screen it is a copy of tens of megabytes.
+    flushPresents(self);
     auto now = std::chrono::steady_clock::now();
     if (self.inPaintBurst) {
         self.lastFrame = now;
@@ -147,7 +150,6 @@ void endPaintBurst(ThreadState& self) {
     }
     self.inPaintBurst = false;
     self.lastPaint = now;
-    flushPresents(self);
 }
 
 // When a frame was drawn moments ago, the next one waits for its turn; the
