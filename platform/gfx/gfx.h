@@ -42,7 +42,10 @@ struct Rect {
 // a high-density screen are sharp rather than enlarged.
 class Surface {
 public:
-    Surface(int width, int height, double scale = 1.0);
+    // Shared: the pixels lie in memory a display server can read straight
+    // from (where the system gives it), so that showing them needs no copy.
+    enum class Memory { Private, Shared };
+    Surface(int width, int height, double scale = 1.0, Memory memory = Memory::Private);
     ~Surface();
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
@@ -58,8 +61,12 @@ public:
     // corner, new areas are white.
     void resize(int width, int height);
 
-    const std::uint32_t* pixels() const;            // after flushing pending drawing
-    int stride() const;                             // bytes per row
+    const std::uint32_t* pixels() const; // after flushing pending drawing
+    int stride() const;                  // bytes per row
+    // The shared memory segment holding the pixels (see Memory), from the
+    // start of it; -1 for private memory (also where the system gave no
+    // shared memory).
+    int sharedMemoryId() const;
     std::uint32_t pixel(int x, int yFromTop) const; // 0xAARRGGBB, x and y in pixels
 
     // Copies a rectangle of another surface of the same scale (top-left

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <sys/mman.h>
+#include <sys/shm.h>
 #include <unistd.h>
 #include <utility>
 
@@ -48,13 +49,33 @@ PixelMemory::PixelMemory(std::size_t bytes) {
     mapped_ = length;
 }
 
+PixelMemory PixelMemory::shared(std::size_t bytes) {
+    PixelMemory m;
+    if (bytes == 0)
+        return m;
+    int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0)
+        return m;
+    void* p = shmat(id, nullptr, 0);
+    // Removed at once: the segment lives on while attached (here and in the
+    // server) and cannot outlive the program.
+    shmctl(id, IPC_RMID, nullptr);
+    if (p == reinterpret_cast<void*>(-1))
+        return m;
+    m.data_ = static_cast<std::uint8_t*>(p);
+    m.size_ = bytes;
+    m.mapped_ = bytes;
+    m.sharedId_ = id;
+    return m;
+}
+
 PixelMemory::~PixelMemory() {
     release();
 }
 
 PixelMemory::PixelMemory(PixelMemory&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
-      mapped_(std::exchange(other.mapped_, 0)) {}
+      mapped_(std::exchange(other.mapped_, 0)), sharedId_(std::exchange(other.sharedId_, -1)) {}
 
 PixelMemory& PixelMemory::operator=(PixelMemory&& other) noexcept {
     if (this != &other) {
@@ -62,14 +83,18 @@ PixelMemory& PixelMemory::operator=(PixelMemory&& other) noexcept {
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
         mapped_ = std::exchange(other.mapped_, 0);
+        sharedId_ = std::exchange(other.sharedId_, -1);
     }
     return *this;
 }
 
 void PixelMemory::release() {
-    if (data_)
+    if (data_ && sharedId_ >= 0)
+        shmdt(data_);
+    else if (data_)
         munmap(data_, mapped_);
     data_ = nullptr;
+    sharedId_ = -1;
     size_ = 0;
     mapped_ = 0;
 }

@@ -15,6 +15,10 @@ public:
     PixelMemory() = default;
     // Zero-filled; throws std::bad_alloc when the memory cannot be had.
     explicit PixelMemory(std::size_t bytes);
+    // Zero-filled memory a display server can map as well (System V shared
+    // memory, already marked for removal so that it goes with its last
+    // user); empty when the system gives none.
+    static PixelMemory shared(std::size_t bytes);
     ~PixelMemory();
     PixelMemory(PixelMemory&& other) noexcept;
     PixelMemory& operator=(PixelMemory&& other) noexcept;
@@ -24,6 +28,8 @@ public:
     std::uint8_t* data() const { return data_; }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
+    // The shared segment's id; -1 for private memory.
+    int sharedId() const { return sharedId_; }
 
 private:
     void release();
@@ -31,6 +37,7 @@ private:
     std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t mapped_ = 0;
+    int sharedId_ = -1;
 };
 
 } // namespace gfx

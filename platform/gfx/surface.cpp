@@ -23,11 +23,16 @@ void freePixels(void* memory) {
     delete static_cast<PixelMemory*>(memory);
 }
 
-cairo_surface_t* newWhiteSurface(int width, int height, double scale) {
+cairo_surface_t* newWhiteSurface(int width, int height, double scale, Surface::Memory kind) {
     int w = pixelsFor(width, scale);
     int h = pixelsFor(height, scale);
     int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
-    auto memory = std::make_unique<PixelMemory>(static_cast<std::size_t>(stride) * h);
+    const auto bytes = static_cast<std::size_t>(stride) * h;
+    std::unique_ptr<PixelMemory> memory;
+    if (kind == Surface::Memory::Shared)
+        memory = std::make_unique<PixelMemory>(PixelMemory::shared(bytes));
+    if (!memory || memory->empty())
+        memory = std::make_unique<PixelMemory>(bytes);
     // Opaque white is every bit set.
     if (!memory->empty())
         std::memset(memory->data(), 0xFF, memory->size());
@@ -47,17 +52,18 @@ cairo_surface_t* newWhiteSurface(int width, int height, double scale) {
 struct Surface::Impl {
     int width, height;
     double scale;
+    Memory memory;
     cairo_surface_t* surface = nullptr;
 
     cairo_surface_t* storage() {
         if (!surface)
-            surface = newWhiteSurface(width, height, scale);
+            surface = newWhiteSurface(width, height, scale, memory);
         return surface;
     }
 };
 
-Surface::Surface(int width, int height, double scale)
-    : impl_(std::make_unique<Impl>(Impl{std::max(0, width), std::max(0, height), scale})) {}
+Surface::Surface(int width, int height, double scale, Memory memory)
+    : impl_(std::make_unique<Impl>(Impl{std::max(0, width), std::max(0, height), scale, memory})) {}
 
 Surface::~Surface() {
     if (impl_->surface)
@@ -91,6 +97,14 @@ Rect Surface::pixelArea(const Rect& a) const {
 int Surface::stride() const {
     return cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, pixelWidth());
 }
+int Surface::sharedMemoryId() const {
+    if (impl_->memory != Memory::Shared)
+        return -1;
+    auto* memory =
+        static_cast<PixelMemory*>(cairo_surface_get_user_data(impl_->storage(), &kPixelsKey));
+    return memory ? memory->sharedId() : -1;
+}
+
 void* Surface::cairoSurface() const {
     return impl_->storage();
 }
@@ -105,7 +119,7 @@ void Surface::resize(int width, int height) {
         impl_->height = height;
         return;
     }
-    cairo_surface_t* next = newWhiteSurface(width, height, impl_->scale);
+    cairo_surface_t* next = newWhiteSurface(width, height, impl_->scale, impl_->memory);
     cairo_t* cr = cairo_create(next);
     cairo_set_source_surface(cr, impl_->surface, 0, 0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

@@ -158,6 +158,10 @@ public:
     // Where the caret of the focused text is (top-left coordinates inside
     // the host window), so that an input method puts its candidates there.
     virtual void setTextInputArea(HostWindowId w, int x, int y, int width, int height) = 0;
+    // Whether top-level windows' surfaces should be made with shared memory
+    // (gfx::Surface::Memory::Shared): the driver then shows them without a
+    // copy of its own.
+    virtual bool showsSharedSurfaces() const { return false; }
     // Copies the given areas (top-left coordinates) of surface to the host
     // window. The surface is not touched after the call returns.
     virtual void present(HostWindowId w, const gfx::Surface& surface,

@@ -3,8 +3,11 @@
 
 #include <cairo.h>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/shm.h>
 
 using gfx::Painter;
 using gfx::Surface;
@@ -154,4 +157,50 @@ TEST(Surface, AnAreaInUnitsCoversItsPixels) {
         Surface s(10, 10, c.scale);
         EXPECT_EQ(s.pixelArea(c.units), c.pixels) << c.scale;
     }
+}
+
+namespace {
+// What another process attaching the segment would see: the pixel at x, y.
+std::uint32_t seenThroughSegment(int id, const Surface& s, int x, int yFromTop) {
+    void* p = shmat(id, nullptr, SHM_RDONLY);
+    if (p == reinterpret_cast<void*>(-1))
+        return 0;
+    std::uint32_t v;
+    std::memcpy(&v, static_cast<const std::uint8_t*>(p) + yFromTop * s.stride() + x * 4, 4);
+    shmdt(p);
+    return v;
+}
+bool segmentExists(int id) {
+    shmid_ds info;
+    return shmctl(id, IPC_STAT, &info) == 0;
+}
+} // namespace
+
+TEST(Surface, SharedPixelsAreTheSegmentsAndGoWithTheSurface) {
+    auto s = std::make_unique<Surface>(6, 4, 1.0, Surface::Memory::Shared);
+    int id = s->sharedMemoryId();
+    ASSERT_GE(id, 0) << "this system gives System V shared memory";
+    {
+        Painter p(*s, 0, 0, kEverything);
+        p.fillRect({2, 0, 3, 1}, 0x123456); // bottom row, third column
+    }
+    EXPECT_EQ(s->pixel(2, 3), opaque(0x123456));
+    EXPECT_EQ(seenThroughSegment(id, *s, 2, 3), opaque(0x123456));
+    EXPECT_EQ(seenThroughSegment(id, *s, 0, 0), opaque(0xFFFFFF)) << "starts white";
+
+    // A new size is new memory, shared again; the old segment is gone.
+    s->resize(8, 5);
+    int next = s->sharedMemoryId();
+    ASSERT_GE(next, 0);
+    EXPECT_NE(next, id);
+    EXPECT_FALSE(segmentExists(id));
+    EXPECT_EQ(seenThroughSegment(next, *s, 2, 3), opaque(0x123456)) << "content kept";
+
+    s.reset();
+    EXPECT_FALSE(segmentExists(next)) << "nothing outlives the surface";
+}
+
+TEST(Surface, PrivatePixelsHaveNoSegment) {
+    Surface s(6, 4);
+    EXPECT_EQ(s.sharedMemoryId(), -1);
 }

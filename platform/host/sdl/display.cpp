@@ -2,20 +2,23 @@
 
 #include "host/sdl/driver_log.h"
 #include "host/sdl/driver_thread.h"
+#include "host/sdl/x11_hints.h"
 
 #include <algorithm>
 
 namespace host::sdl {
 
-Display::Display(const std::atomic<EventSink*>& sink, SDL_Point largest, DesktopScale scale)
-    : sink_(sink), largest_(largest), scale_(scale), clipboard_(X11Clipboard::open()),
-      commitOrder_([this](const std::string& utf8) {
+Display::Display(const std::atomic<EventSink*>& sink, SDL_Point largest, DesktopScale scale,
+                 SharedPresenter* shared)
+    : sink_(sink), largest_(largest), scale_(scale), shared_(shared),
+      clipboard_(X11Clipboard::open()), commitOrder_([this](const std::string& utf8) {
           if (EventSink* s = this->sink())
               s->text(utf8);
       }) {}
 
 void Display::createWindow(HostWindowId id, const WindowOptions& options,
-                           std::shared_ptr<WindowPixels> pixels) {
+                           std::shared_ptr<WindowPixels> pixels,
+                           std::shared_ptr<SharedTarget> target) {
     SDL_Window* owner = nullptr;
     if (HostWindow* o = window(options.transientFor))
         owner = o->sdlWindow();
@@ -23,10 +26,22 @@ void Display::createWindow(HostWindowId id, const WindowOptions& options,
         id, options, std::move(pixels), owner, largest_,
         SDL_Point{scale_.devicePixels(largest_.x), scale_.devicePixels(largest_.y)});
     if (!w->valid()) {
+        if (target)
+            target->setWindow(0);
         SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "cannot create a window: %s", SDL_GetError());
         return;
     }
+    bool presentAgain = false;
+    if (target) {
+        unsigned long x = madeX11Window(w->sdlWindow());
+        bool shared = x && shared_ && shared_->prepare(x);
+        w->setSharedShown(shared);
+        presentAgain = target->setWindow(shared ? x : 0);
+    }
     windows_[id] = std::move(w);
+    if (presentAgain)
+        if (EventSink* s = sink())
+            s->exposed(id);
 }
 
 void Display::destroyWindow(HostWindowId id) {

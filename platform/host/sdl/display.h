@@ -9,6 +9,7 @@
 #include "host/sdl/desktop_scale.h"
 #include "host/sdl/host_window.h"
 #include "host/sdl/x11_clipboard.h"
+#include "host/sdl/x11_shared_present.h"
 
 #include <atomic>
 #include <chrono>
@@ -21,12 +22,16 @@ class Display {
 public:
     // largest: the desktop's extent, beyond which no window is drawn; scale:
     // the pixels of a unit, for what goes to the event sink.
-    Display(const std::atomic<EventSink*>& sink, SDL_Point largest, DesktopScale scale);
+    // shared: where windows are shown from shared memory, or nullptr.
+    Display(const std::atomic<EventSink*>& sink, SDL_Point largest, DesktopScale scale,
+            SharedPresenter* shared);
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
+    // target: how the window system's threads find the window to present
+    // from shared memory; nullptr when they copy into pixels.
     void createWindow(HostWindowId id, const WindowOptions& options,
-                      std::shared_ptr<WindowPixels> pixels);
+                      std::shared_ptr<WindowPixels> pixels, std::shared_ptr<SharedTarget> target);
     void destroyWindow(HostWindowId id);
     HostWindow* window(HostWindowId id);
     void setCursor(HostWindowId id, Cursor c);
@@ -73,6 +78,7 @@ private:
     const std::atomic<EventSink*>& sink_;
     SDL_Point largest_;
     DesktopScale scale_;
+    SharedPresenter* shared_;
 
     std::map<HostWindowId, std::unique_ptr<HostWindow>> windows_;
     Cursors cursors_;

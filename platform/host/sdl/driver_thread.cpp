@@ -140,6 +140,8 @@ void DriverThread::run(std::promise<std::optional<Screens>>& ready) {
     } finished{finished_}; // told last, once SDL is gone
     // Under X11 the program lays out its first window while SDL starts.
     std::optional<Screens> ahead = readX11ScreensAhead();
+    if (ahead && !std::getenv("SDL_RENDER_DRIVER"))
+        shared_ = SharedPresenter::open();
     if (ahead)
         ready.set_value(*ahead);
     SdlVideo video;
@@ -172,7 +174,7 @@ void DriverThread::run(std::promise<std::optional<Screens>>& ready) {
     }
     SDL_StartTextInput();
     {
-        Display display(sink_, screens.extent, screens.scale);
+        Display display(sink_, screens.extent, screens.scale, shared_.get());
         if (int fd = display.clipboardConnection(); fd >= 0)
             wait_.watchAlso(fd);
         int timeout = -1;

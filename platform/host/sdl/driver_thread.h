@@ -6,6 +6,7 @@
 #include "host/sdl/desktop_scale.h"
 #include "host/sdl/display_wait.h"
 #include "host/sdl/screens.h"
+#include "host/sdl/x11_shared_present.h"
 
 #include <SDL.h>
 
@@ -61,6 +62,8 @@ public:
     int largestWindowWidth() const { return units(screens_ ? screens_->extent.x : 0); }
     int largestWindowHeight() const { return units(screens_ ? screens_->extent.y : 0); }
     DesktopScale scale() const { return screens_ ? screens_->scale : DesktopScale(); }
+    // Where windows are shown from shared memory; nullptr elsewhere.
+    SharedPresenter* sharedPresenter() const { return shared_.get(); }
 
     // Queues work for the driver thread without waiting for it.
     void post(CommandQueue::Command c);
@@ -81,6 +84,7 @@ private:
     DisplayWait wait_;
     std::atomic<bool> wakePending_{false};
     std::optional<Screens> screens_;
+    std::unique_ptr<SharedPresenter> shared_;
     std::promise<void> finished_;
     std::future<void> whenFinished_ = finished_.get_future();
     std::thread thread_;

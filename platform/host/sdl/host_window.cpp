@@ -196,7 +196,10 @@ bool HostWindow::withinLargest() const {
 bool HostWindow::wantsFrame() const {
     // A window stretched past the screens is about to be shrunk back: drawing
     // it now would only make the renderer hold pixels no screen can show.
-    return (redraw_ || pixels_->hasChanges()) && showing() && withinLargest();
+    // A window shown from shared memory has no frame buffer to draw, unless
+    // presents fell back to copying.
+    bool redraw = redraw_ && (!sharedShown_ || pixels_->hasPicture());
+    return (redraw || pixels_->hasChanges()) && showing() && withinLargest();
 }
 
 void HostWindow::upload(const PixelView& view, const std::vector<SDL_Rect>& rects) {

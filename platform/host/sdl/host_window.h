@@ -50,6 +50,9 @@ public:
     }
 
     bool hasContent() const { return pixels_->hasContent(); }
+    // Shown from the window system's shared memory: nothing is drawn here
+    // unless presents fell back to copying.
+    void setSharedShown(bool shared) { sharedShown_ = shared; }
     // Once, when what is shown lacks part of the window system's picture.
     bool wantsWholePicture() { return pixels_->wantsWholePicture(); }
     void needRedraw() { redraw_ = true; }
@@ -89,6 +92,7 @@ private:
     std::optional<Geometry> wantedGeometry_;
     Cursor cursor_ = Cursor::Arrow;
     bool redraw_ = true;
+    bool sharedShown_ = false;
 };
 
 } // namespace host::sdl

@@ -30,6 +30,7 @@ public:
     int screenHeight() const override { return thread_.screenHeight(); }
     int largestWindowWidth() const override { return thread_.largestWindowWidth(); }
     int largestWindowHeight() const override { return thread_.largestWindowHeight(); }
+    bool showsSharedSurfaces() const override { return thread_.sharedPresenter() != nullptr; }
 
     HostWindowId createWindow(const WindowOptions& unitOptions) override {
         WindowOptions options = unitOptions;
@@ -39,21 +40,32 @@ public:
         options.width = s.toPixels(options.width);
         options.height = s.toPixels(options.height);
         auto pixels = std::make_shared<sdl::WindowPixels>();
+        std::shared_ptr<sdl::SharedTarget> target;
+        if (thread_.sharedPresenter())
+            target = std::make_shared<sdl::SharedTarget>();
         HostWindowId id;
         {
             std::lock_guard<std::mutex> g(lock_);
             id = ++lastId_;
-            pixels_[id] = pixels;
+            pixels_[id] = {pixels, target};
         }
-        thread_.post([id, options, pixels](Display& d) { d.createWindow(id, options, pixels); });
+        thread_.post([id, options, pixels, target](Display& d) {
+            d.createWindow(id, options, pixels, target);
+        });
         return id;
     }
 
     void destroyWindow(HostWindowId w) override {
+        std::shared_ptr<sdl::SharedTarget> target;
         {
             std::lock_guard<std::mutex> g(lock_);
+            if (auto it = pixels_.find(w); it != pixels_.end())
+                target = it->second.target;
             pixels_.erase(w);
         }
+        // What was sent to the window is done before it goes.
+        if (target)
+            thread_.sharedPresenter()->forget(*target);
         thread_.post([w](Display& d) { d.destroyWindow(w); });
     }
 
@@ -98,15 +110,18 @@ public:
 
     void present(HostWindowId w, const gfx::Surface& surface,
                  const std::vector<gfx::Rect>& areasFromTop) override {
-        std::shared_ptr<sdl::WindowPixels> pixels;
+        Shown shown;
         {
             std::lock_guard<std::mutex> g(lock_);
             auto it = pixels_.find(w);
             if (it == pixels_.end())
                 return;
-            pixels = it->second;
+            shown = it->second;
         }
-        pixels->store(surface, areasFromTop);
+        if (shown.target &&
+            thread_.sharedPresenter()->present(*shown.target, surface, areasFromTop))
+            return;
+        shown.pixels->store(surface, areasFromTop);
         thread_.wake();
     }
 
@@ -153,7 +168,13 @@ private:
     sdl::DriverThread thread_;
     std::mutex lock_;
     HostWindowId lastId_ = 0;
-    std::map<HostWindowId, std::shared_ptr<sdl::WindowPixels>> pixels_;
+    // How each window is shown: from shared memory where it can be, by a
+    // copy of the pixels otherwise.
+    struct Shown {
+        std::shared_ptr<sdl::WindowPixels> pixels;
+        std::shared_ptr<sdl::SharedTarget> target;
+    };
+    std::map<HostWindowId, Shown> pixels_;
 };
 
 } // namespace

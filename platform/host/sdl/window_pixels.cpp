@@ -103,6 +103,11 @@ bool WindowPixels::hasContent() const {
     return !pixels_.empty();
 }
 
+bool WindowPixels::hasPicture() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return pictureWidth_ > 0;
+}
+
 bool WindowPixels::wantsWholePicture() {
     std::lock_guard<std::mutex> g(lock_);
     if (!incomplete_ || pictureWidth_ == 0)

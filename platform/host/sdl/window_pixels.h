@@ -51,6 +51,8 @@ public:
 
     bool hasChanges() const;
     bool hasContent() const;
+    // Whether anything was ever stored, complete or not.
+    bool hasPicture() const;
 
     // Calls use with the pixels and the changed rectangles, under the lock, and
     // forgets the changes; false (without calling) when nothing changed.

@@ -41,4 +41,19 @@ int displayConnection(SDL_Window* w) {
     return -1;
 }
 
+unsigned long madeX11Window(SDL_Window* w) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11)
+        return 0;
+    // Other connections draw into it next: the server must have made it.
+    XSync(info.info.x11.display, False);
+    return info.info.x11.window;
+#else
+    (void)w;
+    return 0;
+#endif
+}
+
 } // namespace host::sdl

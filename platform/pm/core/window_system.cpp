@@ -42,6 +42,8 @@ host::Driver* WindowSystem::driver() {
                 largestCx = driver_->largestWindowWidth();
                 largestCy = driver_->largestWindowHeight();
                 scale = driver_->scale();
+                if (driver_->showsSharedSurfaces())
+                    surfaceMemory = gfx::Surface::Memory::Shared;
             }
             startRemoteControl();
         }

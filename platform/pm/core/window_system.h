@@ -155,6 +155,8 @@ public:
     // No top-level window is larger: what the screens can show.
     LONG largestCx = 16384;
     double scale = 1.0; // the display's pixels per unit
+    // Top-level surfaces in memory the display reads straight from.
+    gfx::Surface::Memory surfaceMemory = gfx::Surface::Memory::Private;
     LONG largestCy = 16384;
     std::shared_ptr<Window> objectRoot;
     HWND focus = NULLHANDLE;

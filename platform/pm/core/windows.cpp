@@ -185,8 +185,8 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         w->words.assign(it->second->cbWindowData, 0);
         parsePresParams(*w, pPresParams);
         if (w->isTopLevel()) {
-            w->surface = std::make_shared<gfx::Surface>(std::max<LONG>(cx, 1),
-                                                        std::max<LONG>(cy, 1), ws.scale);
+            w->surface = std::make_shared<gfx::Surface>(
+                std::max<LONG>(cx, 1), std::max<LONG>(cy, 1), ws.scale, ws.surfaceMemory);
             w->surfaceLock = std::make_shared<std::mutex>();
         }
         hwnd = ws.windows.add(w);

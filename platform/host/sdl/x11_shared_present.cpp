@@ -1,0 +1,207 @@
+#include "host/sdl/x11_shared_present.h"
+
+#include "gfx/pixel_memory.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <atomic>
+#include <cstring>
+#include <utility>
+
+namespace host::sdl {
+
+struct SharedPresenter::Shown {
+    // Where the server finds the pixels; the image points at it, so it
+    // stays in place.
+    XShmSegmentInfo segment{};
+    XImage* image = nullptr;
+};
+
+namespace {
+
+std::atomic<int> probeErrors{0};
+
+int countProbeError(::Display*, XErrorEvent*) {
+    probeErrors++;
+    return 0;
+}
+
+// Only a server on this machine sees the program's segments; a remote one
+// might even have an unrelated segment of the same number.
+bool onThisMachine(::Display* d) {
+    const char* name = DisplayString(d);
+    return name && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0);
+}
+
+// The window system's pixels are 0xAARRGGBB words in this machine's order.
+// SDL prefers a DirectColor visual (for its gamma ramps, left at identity):
+// its pixels are laid out the same way.
+bool sameLayout(const Visual* v, int depth) {
+    return (v->c_class == TrueColor || v->c_class == DirectColor) && v->red_mask == 0xFF0000 &&
+           v->green_mask == 0xFF00 && v->blue_mask == 0xFF && (depth == 24 || depth == 32);
+}
+
+bool sameLayout(::Display* d) {
+    int screen = DefaultScreen(d);
+    return sameLayout(DefaultVisual(d, screen), DefaultDepth(d, screen));
+}
+
+// Attaches a small segment as a window's would be: a server in another
+// namespace, or refusing the program's segments, answers with an error.
+bool serverAttaches(::Display* d) {
+    gfx::PixelMemory probe = gfx::PixelMemory::shared(4096);
+    if (probe.empty())
+        return false;
+    int screen = DefaultScreen(d);
+    XShmSegmentInfo info{};
+    info.shmid = probe.sharedId();
+    info.shmaddr = reinterpret_cast<char*>(probe.data());
+    info.readOnly = True;
+    XImage* image = XShmCreateImage(d, DefaultVisual(d, screen), DefaultDepth(d, screen), ZPixmap,
+                                    info.shmaddr, &info, 1, 1);
+    if (!image)
+        return false;
+    bool fits = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+    image->data = nullptr;
+    XDestroyImage(image);
+    if (!fits)
+        return false;
+    // Only the driver thread uses Xlib while this runs: the handler is
+    // everyone's for the moment.
+    probeErrors = 0;
+    XErrorHandler before = XSetErrorHandler(countProbeError);
+    Bool sent = XShmAttach(d, &info);
+    XSync(d, False);
+    bool attached = sent && probeErrors == 0;
+    if (attached)
+        XShmDetach(d, &info);
+    XSync(d, False);
+    XSetErrorHandler(before);
+    return attached;
+}
+
+} // namespace
+
+bool SharedTarget::setWindow(unsigned long xWindow) {
+    std::lock_guard<std::mutex> g(lock_);
+    window_ = xWindow;
+    declined_ = xWindow == 0;
+    return std::exchange(missed_, false);
+}
+
+std::unique_ptr<SharedPresenter> SharedPresenter::open() {
+    ::Display* d = XOpenDisplay(nullptr);
+    if (!d)
+        return nullptr;
+    int major = 0, minor = 0;
+    Bool pixmaps = False;
+    if (!onThisMachine(d) || !XShmQueryVersion(d, &major, &minor, &pixmaps) || !sameLayout(d) ||
+        !serverAttaches(d)) {
+        XCloseDisplay(d);
+        return nullptr;
+    }
+    return std::unique_ptr<SharedPresenter>(new SharedPresenter(d));
+}
+
+SharedPresenter::SharedPresenter(_XDisplay* display) : display_(display) {}
+
+SharedPresenter::~SharedPresenter() {
+    for (auto& [window, shown] : shown_)
+        release(*shown);
+    XCloseDisplay(display_);
+}
+
+void SharedPresenter::release(Shown& shown) {
+    if (!shown.image)
+        return;
+    XShmDetach(display_, &shown.segment);
+    shown.image->data = nullptr;
+    XDestroyImage(shown.image);
+    shown.image = nullptr;
+}
+
+bool SharedPresenter::prepare(unsigned long xWindow) {
+    std::lock_guard<std::mutex> g(lock_);
+    XWindowAttributes a;
+    int screen = DefaultScreen(display_);
+    // SDL picks its own visual, not always the default one: any with the
+    // same layout does.
+    if (!XGetWindowAttributes(display_, xWindow, &a) || a.depth != DefaultDepth(display_, screen) ||
+        !sameLayout(a.visual, a.depth))
+        return false;
+    XSetWindowBackground(display_, xWindow, WhitePixel(display_, screen));
+    XFlush(display_);
+    return true;
+}
+
+bool SharedPresenter::present(SharedTarget& target, const gfx::Surface& surface,
+                              const std::vector<gfx::Rect>& areasFromTop) {
+    const int id = surface.sharedMemoryId();
+    if (id < 0)
+        return false;
+    std::lock_guard<std::mutex> tg(target.lock_);
+    if (target.declined_)
+        return false;
+    if (target.gone_)
+        return true;
+    if (!target.window_) {
+        // The window is still being made: it asks for the picture then.
+        target.missed_ = true;
+        return true;
+    }
+    std::lock_guard<std::mutex> g(lock_);
+    auto& slot = shown_[target.window_];
+    if (!slot)
+        slot = std::make_unique<Shown>();
+    Shown& shown = *slot;
+    auto* pixels = reinterpret_cast<char*>(const_cast<std::uint32_t*>(surface.pixels()));
+    const int width = surface.pixelWidth();
+    const int height = surface.pixelHeight();
+    if (!shown.image || shown.segment.shmid != id || shown.image->data != pixels ||
+        shown.image->width != width || shown.image->height != height) {
+        // Requests run in order: the old segment is let go after the last
+        // picture taken from it.
+        release(shown);
+        shown.segment = XShmSegmentInfo{};
+        shown.segment.shmid = id;
+        shown.segment.shmaddr = pixels;
+        shown.segment.readOnly = True;
+        int screen = DefaultScreen(display_);
+        shown.image = XShmCreateImage(display_, DefaultVisual(display_, screen),
+                                      DefaultDepth(display_, screen), ZPixmap, pixels,
+                                      &shown.segment, width, height);
+        if (!shown.image)
+            return false;
+        XShmAttach(display_, &shown.segment);
+    }
+    GC gc = DefaultGC(display_, DefaultScreen(display_));
+    for (const gfx::Rect& area : areasFromTop) {
+        // In top-left rectangles yBottom holds the upper edge.
+        gfx::Rect a = surface.pixelArea(area);
+        if (a.empty())
+            continue;
+        XShmPutImage(display_, target.window_, gc, shown.image, a.xLeft, a.yBottom, a.xLeft,
+                     a.yBottom, static_cast<unsigned>(a.width()), static_cast<unsigned>(a.height()),
+                     False);
+    }
+    // The server has read the pixels before the window system paints again.
+    XSync(display_, False);
+    return true;
+}
+
+void SharedPresenter::forget(SharedTarget& target) {
+    std::lock_guard<std::mutex> tg(target.lock_);
+    target.gone_ = true;
+    if (!target.window_)
+        return;
+    std::lock_guard<std::mutex> g(lock_);
+    if (auto it = shown_.find(target.window_); it != shown_.end()) {
+        release(*it->second);
+        shown_.erase(it);
+    }
+    XSync(display_, False);
+}
+
+} // namespace host::sdl

@@ -1,0 +1,67 @@
+// Windows shown straight from the window system's surfaces where these lie in
+// memory shared with the X server (MIT-SHM): the server copies the changed
+// areas from them, and the program keeps no frame buffer beside them. The
+// window system's threads present over a connection of the driver's own.
+#pragma once
+
+#include "gfx/gfx.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct _XDisplay;
+
+namespace host::sdl {
+
+// One host window's X window, once the driver thread has made it.
+class SharedTarget {
+public:
+    // Driver thread: the window exists (0: it is not shown from shared
+    // memory after all, and presents copy). True when a picture came
+    // before, which should then be presented again.
+    bool setWindow(unsigned long xWindow);
+
+private:
+    friend class SharedPresenter;
+    std::mutex lock_;
+    unsigned long window_ = 0;
+    bool missed_ = false;
+    bool declined_ = false;
+    bool gone_ = false;
+};
+
+class SharedPresenter {
+public:
+    // Nothing when the display is not X11 on this machine, or cannot read the
+    // program's shared memory, or keeps pixels in another layout.
+    static std::unique_ptr<SharedPresenter> open();
+    ~SharedPresenter();
+    SharedPresenter(const SharedPresenter&) = delete;
+    SharedPresenter& operator=(const SharedPresenter&) = delete;
+
+    // Driver thread, for a window just made: whether it has the display's
+    // usual pixel layout, for which the presenter is made. Areas not yet
+    // presented (while it grows) then show white rather than what was there.
+    bool prepare(unsigned long xWindow);
+    // Shows the areas of surface once the server has them; false (nothing
+    // done) when the surface is not in shared memory or the window not
+    // shown this way: copy it instead.
+    bool present(SharedTarget& target, const gfx::Surface& surface,
+                 const std::vector<gfx::Rect>& areasFromTop);
+    // Before the window goes: nothing more is sent to it, and everything
+    // sent is done.
+    void forget(SharedTarget& target);
+
+private:
+    struct Shown;
+    explicit SharedPresenter(_XDisplay* display);
+    void release(Shown& shown);
+
+    std::mutex lock_;
+    _XDisplay* display_;
+    std::map<unsigned long, std::unique_ptr<Shown>> shown_;
+};
+
+} // namespace host::sdl
