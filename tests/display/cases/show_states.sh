@@ -15,7 +15,17 @@ wait_wm_state Normal
 probe_do state 1 maximized
 wait_log '^MOVED 1 [0-9]+ [0-9]+ 1280 [0-9]+$'
 retry_until 30 "not maximised" output_has _NET_WM_STATE_MAXIMIZED_HORZ xprop -id "$WID" _NET_WM_STATE
-wait_pixel 1200 700 '#FFFFFF'
+# The new area is white until the program presents there: at once when the
+# desktop's exposure came after the frame buffer grew, and the driver asked
+# for the picture again (the probe then presents its colour at the new size).
+new_area_shown() {
+    local pixel
+    pixel=$(window_pixel 1200 700) || return 1
+    echo "$pixel"
+    [ "$pixel" = '#FFFFFF' ] && return 0
+    [ "$pixel" = '#D02020' ] && sed -n '/^MOVED 1 [0-9]* [0-9]* 1280 /,$p' "$LOG" | grep -q '^EXPOSED 1$'
+}
+retry_until 30 "the new area showed neither white nor the picture asked for again" new_area_shown
 probe_do fill 1 D02020
 wait_pixel 1200 700 '#D02020'
 shot maximized
