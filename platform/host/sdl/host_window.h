@@ -1,6 +1,7 @@
-// One host window: an SDL window, shown through SDL's frame buffer for it
-// where the video driver has one, elsewhere through a renderer and a texture.
-// Lives on the driver thread only.
+// One host window: an SDL window, shown from the window system's shared
+// surface where the X server reads it (x11_shared_present.h), else through
+// SDL's frame buffer for it where the video driver has one, elsewhere
+// through a renderer and a texture. Lives on the driver thread only.
 #pragma once
 
 #include "host/driver.h"
