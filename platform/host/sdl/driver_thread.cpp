@@ -139,9 +139,12 @@ void DriverThread::run(std::promise<std::optional<Screens>>& ready) {
         ~Finished() { done.set_value(); }
     } finished{finished_}; // told last, once SDL is gone
     // Under X11 the program lays out its first window while SDL starts.
-    std::optional<Screens> ahead = readX11ScreensAhead();
-    if (ahead && !std::getenv("SDL_RENDER_DRIVER"))
-        shared_ = SharedPresenter::open();
+    // Its connection goes on presenting, unless a renderer is asked for.
+    XConnection connection;
+    std::optional<Screens> ahead = readX11ScreensAhead(&connection);
+    if (connection && !std::getenv("SDL_RENDER_DRIVER"))
+        shared_ = SharedPresenter::open(std::move(connection));
+    connection.reset();
     if (ahead)
         ready.set_value(*ahead);
     SdlVideo video;

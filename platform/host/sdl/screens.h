@@ -5,10 +5,19 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
+struct _XDisplay;
+
 namespace host::sdl {
+
+// A connection to an X display, closed when dropped.
+struct XConnectionCloser {
+    void operator()(_XDisplay* display) const;
+};
+using XConnection = std::unique_ptr<_XDisplay, XConnectionCloser>;
 
 struct Screens {
     SDL_Rect first;   // the screen windows open on
@@ -33,7 +42,8 @@ Screens x11Screens(const std::vector<SDL_Rect>& outputs, int primary, SDL_Rect r
 // the screens read over a short connection of the driver's own: SDL's own
 // start (input method, D-Bus, extensions) takes far longer, and the first
 // window can be laid out meanwhile. Nothing when SDL would choose another
-// driver or the display does not answer.
-std::optional<Screens> readX11ScreensAhead();
+// driver or the display does not answer. The connection is handed on in
+// keep, when given, for the driver's other work before SDL is up.
+std::optional<Screens> readX11ScreensAhead(XConnection* keep = nullptr);
 
 } // namespace host::sdl

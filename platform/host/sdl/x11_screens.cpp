@@ -55,12 +55,16 @@ int readOutputs(::Display* display, Window root, std::vector<SDL_Rect>& outputs)
 
 } // namespace
 
-std::optional<Screens> readX11ScreensAhead() {
+void XConnectionCloser::operator()(_XDisplay* display) const {
+    XCloseDisplay(display);
+}
+
+std::optional<Screens> readX11ScreensAhead(XConnection* keep) {
     if (!sdlWillChooseX11())
         return std::nullopt;
     // An output that goes away while it is read is an error, not an end.
     keepXErrorsNonFatal();
-    std::unique_ptr<::Display, int (*)(::Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    XConnection display(XOpenDisplay(nullptr));
     if (!display)
         return std::nullopt;
     int screen = DefaultScreen(display.get());
@@ -70,7 +74,10 @@ std::optional<Screens> readX11ScreensAhead() {
     SDL_Rect whole{0, 0, DisplayWidth(display.get(), screen), DisplayHeight(display.get(), screen)};
     const char* resources = XResourceManagerString(display.get());
     DesktopScale scale(resources ? scaleFromResources(resources).value_or(1.0) : 1.0);
-    return x11Screens(outputs, primary, whole, scale);
+    Screens screens = x11Screens(outputs, primary, whole, scale);
+    if (keep)
+        *keep = std::move(display);
+    return screens;
 }
 
 } // namespace host::sdl

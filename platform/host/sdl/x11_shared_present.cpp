@@ -91,32 +91,29 @@ bool SharedTarget::setWindow(unsigned long xWindow) {
     return std::exchange(missed_, false);
 }
 
-std::unique_ptr<SharedPresenter> SharedPresenter::open() {
-    ::Display* d = XOpenDisplay(nullptr);
+std::unique_ptr<SharedPresenter> SharedPresenter::open(XConnection connection) {
+    ::Display* d = connection.get();
     if (!d)
         return nullptr;
     int major = 0, minor = 0;
     Bool pixmaps = False;
     if (!onThisMachine(d) || !XShmQueryVersion(d, &major, &minor, &pixmaps) || !sameLayout(d) ||
-        !serverAttaches(d)) {
-        XCloseDisplay(d);
+        !serverAttaches(d))
         return nullptr;
-    }
-    return std::unique_ptr<SharedPresenter>(new SharedPresenter(d));
+    return std::unique_ptr<SharedPresenter>(new SharedPresenter(std::move(connection)));
 }
 
-SharedPresenter::SharedPresenter(_XDisplay* display) : display_(display) {}
+SharedPresenter::SharedPresenter(XConnection connection) : display_(std::move(connection)) {}
 
 SharedPresenter::~SharedPresenter() {
     for (auto& [window, shown] : shown_)
         release(*shown);
-    XCloseDisplay(display_);
 }
 
 void SharedPresenter::release(Shown& shown) {
     if (!shown.image)
         return;
-    XShmDetach(display_, &shown.segment);
+    XShmDetach(display_.get(), &shown.segment);
     shown.image->data = nullptr;
     XDestroyImage(shown.image);
     shown.image = nullptr;
@@ -125,14 +122,14 @@ void SharedPresenter::release(Shown& shown) {
 bool SharedPresenter::prepare(unsigned long xWindow) {
     std::lock_guard<std::mutex> g(lock_);
     XWindowAttributes a;
-    int screen = DefaultScreen(display_);
+    int screen = DefaultScreen(display_.get());
     // SDL picks its own visual, not always the default one: any with the
     // same layout does.
-    if (!XGetWindowAttributes(display_, xWindow, &a) || a.depth != DefaultDepth(display_, screen) ||
-        !sameLayout(a.visual, a.depth))
+    if (!XGetWindowAttributes(display_.get(), xWindow, &a) ||
+        a.depth != DefaultDepth(display_.get(), screen) || !sameLayout(a.visual, a.depth))
         return false;
-    XSetWindowBackground(display_, xWindow, WhitePixel(display_, screen));
-    XFlush(display_);
+    XSetWindowBackground(display_.get(), xWindow, WhitePixel(display_.get(), screen));
+    XFlush(display_.get());
     return true;
 }
 
@@ -168,26 +165,26 @@ bool SharedPresenter::present(SharedTarget& target, const gfx::Surface& surface,
         shown.segment.shmid = id;
         shown.segment.shmaddr = pixels;
         shown.segment.readOnly = True;
-        int screen = DefaultScreen(display_);
-        shown.image = XShmCreateImage(display_, DefaultVisual(display_, screen),
-                                      DefaultDepth(display_, screen), ZPixmap, pixels,
+        int screen = DefaultScreen(display_.get());
+        shown.image = XShmCreateImage(display_.get(), DefaultVisual(display_.get(), screen),
+                                      DefaultDepth(display_.get(), screen), ZPixmap, pixels,
                                       &shown.segment, width, height);
         if (!shown.image)
             return false;
-        XShmAttach(display_, &shown.segment);
+        XShmAttach(display_.get(), &shown.segment);
     }
-    GC gc = DefaultGC(display_, DefaultScreen(display_));
+    GC gc = DefaultGC(display_.get(), DefaultScreen(display_.get()));
     for (const gfx::Rect& area : areasFromTop) {
         // In top-left rectangles yBottom holds the upper edge.
         gfx::Rect a = surface.pixelArea(area);
         if (a.empty())
             continue;
-        XShmPutImage(display_, target.window_, gc, shown.image, a.xLeft, a.yBottom, a.xLeft,
+        XShmPutImage(display_.get(), target.window_, gc, shown.image, a.xLeft, a.yBottom, a.xLeft,
                      a.yBottom, static_cast<unsigned>(a.width()), static_cast<unsigned>(a.height()),
                      False);
     }
     // The server has read the pixels before the window system paints again.
-    XSync(display_, False);
+    XSync(display_.get(), False);
     return true;
 }
 
@@ -201,7 +198,7 @@ void SharedPresenter::forget(SharedTarget& target) {
         release(*it->second);
         shown_.erase(it);
     }
-    XSync(display_, False);
+    XSync(display_.get(), False);
 }
 
 } // namespace host::sdl

@@ -5,13 +5,12 @@
 #pragma once
 
 #include "gfx/gfx.h"
+#include "host/sdl/screens.h"
 
 #include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
-
-struct _XDisplay;
 
 namespace host::sdl {
 
@@ -34,9 +33,10 @@ private:
 
 class SharedPresenter {
 public:
-    // Nothing when the display is not X11 on this machine, or cannot read the
-    // program's shared memory, or keeps pixels in another layout.
-    static std::unique_ptr<SharedPresenter> open();
+    // Over the given connection, while no other thread uses Xlib. Nothing
+    // when the display is not on this machine, or cannot read the program's
+    // shared memory, or keeps pixels in another layout.
+    static std::unique_ptr<SharedPresenter> open(XConnection connection);
     ~SharedPresenter();
     SharedPresenter(const SharedPresenter&) = delete;
     SharedPresenter& operator=(const SharedPresenter&) = delete;
@@ -56,11 +56,11 @@ public:
 
 private:
     struct Shown;
-    explicit SharedPresenter(_XDisplay* display);
+    explicit SharedPresenter(XConnection connection);
     void release(Shown& shown);
 
     std::mutex lock_;
-    _XDisplay* display_;
+    XConnection display_;
     std::map<unsigned long, std::unique_ptr<Shown>> shown_;
 };
 
