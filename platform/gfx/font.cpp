@@ -1,5 +1,7 @@
+#include "gfx/font_facts.h"
 #include "gfx/font_name.h"
 #include "gfx/gfx.h"
+#include "gfx/kept_font_facts.h"
 #include "gfx/layout.h"
 #include "gfx/text_context.h"
 
@@ -10,25 +12,18 @@
 namespace gfx {
 
 struct Font::Impl {
+    // Measures the font on the calling thread.
     explicit Impl(std::string_view fontName);
+    // Takes facts measured before, by another thread or an earlier run.
+    Impl(std::string_view fontName, const FontFacts& kept);
     ~Impl() { pango_font_description_free(description); }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
     std::string name;
     PangoFontDescription* description;
-    int ascent = 0;
-    int descent = 0;
-    int height = 0;
-    int averageCharWidth = 0;
-    int maxCharWidth = 0;
-    int underlineOffset = 1;
-    int underlineThickness = 1;
-    bool monospace = false;
-    // What fontconfig actually chose for the description.
-    std::string loadedFamily;
-    bool loadedBold = false;
-    bool loadedItalic = false;
+    FontFacts facts;
+    bool measuredHere = true;
 };
 
 namespace {
@@ -54,35 +49,52 @@ int widthOf(const char* text, PangoFontDescription* d) {
 
 } // namespace
 
-Font::Impl::Impl(std::string_view fontName)
-    : name(fontName), description(describe(parseFontName(fontName))) {
+FontFacts measureFont(PangoFontDescription* description) {
+    FontFacts f;
     PangoFontMetrics* m = pango_context_get_metrics(threadTextContext(), description, nullptr);
-    ascent = std::max(1, PANGO_PIXELS_CEIL(pango_font_metrics_get_ascent(m)));
-    descent = std::max(0, PANGO_PIXELS_CEIL(pango_font_metrics_get_descent(m)));
-    height = std::max(ascent + descent, PANGO_PIXELS_CEIL(pango_font_metrics_get_height(m)));
-    averageCharWidth = std::max(1, toPixels(pango_font_metrics_get_approximate_char_width(m)));
+    f.ascent = std::max(1, PANGO_PIXELS_CEIL(pango_font_metrics_get_ascent(m)));
+    f.descent = std::max(0, PANGO_PIXELS_CEIL(pango_font_metrics_get_descent(m)));
+    f.height = std::max(f.ascent + f.descent, PANGO_PIXELS_CEIL(pango_font_metrics_get_height(m)));
+    f.averageCharWidth = std::max(1, toPixels(pango_font_metrics_get_approximate_char_width(m)));
     // At least one clear row under the baseline, or the line would merge with
     // the flat bottoms of letters such as E at small sizes.
-    underlineOffset = std::max(2, toPixels(-pango_font_metrics_get_underline_position(m)));
-    underlineThickness = std::max(1, toPixels(pango_font_metrics_get_underline_thickness(m)));
-    underlineOffset = std::min(underlineOffset, std::max(1, descent - underlineThickness + 1));
+    f.underlineOffset = std::max(2, toPixels(-pango_font_metrics_get_underline_position(m)));
+    f.underlineThickness = std::max(1, toPixels(pango_font_metrics_get_underline_thickness(m)));
+    f.underlineOffset =
+        std::min(f.underlineOffset, std::max(1, f.descent - f.underlineThickness + 1));
     pango_font_metrics_unref(m);
 
     int narrow = widthOf("i", description);
     for (const char* wide : {"W", "M", "@", "m", "%"})
-        maxCharWidth = std::max(maxCharWidth, widthOf(wide, description));
-    monospace = narrow == maxCharWidth;
+        f.maxCharWidth = std::max(f.maxCharWidth, widthOf(wide, description));
+    f.monospace = narrow == f.maxCharWidth;
 
     if (PangoFont* font = pango_context_load_font(threadTextContext(), description)) {
         PangoFontDescription* loaded = pango_font_describe(font);
         if (const char* family = pango_font_description_get_family(loaded))
-            loadedFamily = family;
-        loadedBold = pango_font_description_get_weight(loaded) >= PANGO_WEIGHT_BOLD;
-        loadedItalic = pango_font_description_get_style(loaded) != PANGO_STYLE_NORMAL;
+            f.loadedFamily = family;
+        f.loadedBold = pango_font_description_get_weight(loaded) >= PANGO_WEIGHT_BOLD;
+        f.loadedItalic = pango_font_description_get_style(loaded) != PANGO_STYLE_NORMAL;
         pango_font_description_free(loaded);
         g_object_unref(font);
     }
+    return f;
 }
+
+FontFacts measureFont(std::string_view fontName) {
+    PangoFontDescription* description = describe(parseFontName(fontName));
+    FontFacts facts = measureFont(description);
+    pango_font_description_free(description);
+    return facts;
+}
+
+Font::Impl::Impl(std::string_view fontName)
+    : name(fontName), description(describe(parseFontName(fontName))),
+      facts(measureFont(description)) {}
+
+Font::Impl::Impl(std::string_view fontName, const FontFacts& kept)
+    : name(fontName), description(describe(parseFontName(fontName))), facts(kept),
+      measuredHere(false) {}
 
 Font::Font() = default;
 Font::Font(const Font&) = default;
@@ -95,10 +107,17 @@ Font Font::fromName(std::string_view pmFontNameSize) {
     static std::map<std::string, std::shared_ptr<const Impl>, std::less<>> cache;
     std::lock_guard lock(mutex);
     auto it = cache.find(pmFontNameSize);
-    if (it == cache.end())
-        it =
-            cache.emplace(std::string(pmFontNameSize), std::make_shared<const Impl>(pmFontNameSize))
-                .first;
+    if (it == cache.end()) {
+        std::shared_ptr<const Impl> impl;
+        if (auto kept = findKeptFontFacts(pmFontNameSize)) {
+            impl = std::make_shared<const Impl>(pmFontNameSize, *kept);
+            checkKeptFontFacts(pmFontNameSize);
+        } else {
+            impl = std::make_shared<const Impl>(pmFontNameSize);
+            keepFontFacts(pmFontNameSize, impl->facts);
+        }
+        it = cache.emplace(std::string(pmFontNameSize), std::move(impl)).first;
+    }
     Font font;
     font.impl_ = it->second;
     return font;
@@ -112,9 +131,19 @@ Font Font::monospace() {
 }
 
 void prepareDefaultFonts() {
+    Font fonts[] = {Font::defaultUi(), Font::monospace()};
+    // Facts kept from an earlier run need no fontconfig here. Making the
+    // text context still starts fontconfig's set-up on Pango's own thread,
+    // so that it runs beside the rest of the start instead of before the
+    // first paint.
+    if (std::none_of(std::begin(fonts), std::end(fonts),
+                     [](const Font& f) { return f.impl_->measuredHere; })) {
+        threadTextContext();
+        return;
+    }
     Surface scratch(32, 16);
     Painter painter(scratch, 0, 0, Rect{0, 0, 32, 16});
-    for (const Font& font : {Font::defaultUi(), Font::monospace()})
+    for (const Font& font : fonts)
         painter.drawText("Ag", 0, 4, font, 0);
 }
 
@@ -122,41 +151,41 @@ const std::string& Font::name() const {
     return impl_->name;
 }
 int Font::ascent() const {
-    return impl_->ascent;
+    return impl_->facts.ascent;
 }
 int Font::descent() const {
-    return impl_->descent;
+    return impl_->facts.descent;
 }
 int Font::height() const {
-    return impl_->height;
+    return impl_->facts.height;
 }
 int Font::averageCharWidth() const {
-    return impl_->averageCharWidth;
+    return impl_->facts.averageCharWidth;
 }
 int Font::maxCharWidth() const {
-    return impl_->maxCharWidth;
+    return impl_->facts.maxCharWidth;
 }
 bool Font::isMonospace() const {
-    return impl_->monospace;
+    return impl_->facts.monospace;
 }
 int Font::underlineOffset() const {
-    return impl_->underlineOffset;
+    return impl_->facts.underlineOffset;
 }
 int Font::underlineThickness() const {
-    return impl_->underlineThickness;
+    return impl_->facts.underlineThickness;
 }
 void* Font::pangoDescription() const {
     return impl_->description;
 }
 
 const std::string& Font::familyName() const {
-    return impl_->loadedFamily;
+    return impl_->facts.loadedFamily;
 }
 bool Font::isBold() const {
-    return impl_->loadedBold;
+    return impl_->facts.loadedBold;
 }
 bool Font::isItalic() const {
-    return impl_->loadedItalic;
+    return impl_->facts.loadedItalic;
 }
 int Font::points() const {
     return pango_font_description_get_size(impl_->description) / PANGO_SCALE;

@@ -15,6 +15,8 @@ const std::string& TextLine::text() const {
 }
 
 int TextLine::width() const {
+    if (impl_->text.empty())
+        return 0;
     PangoRectangle logical;
     pango_layout_line_get_extents(impl_->line(), nullptr, &logical);
     return toPixels(logical.width);
@@ -30,17 +32,21 @@ int TextLine::snapToCharacter(int byteIndex) const {
 }
 
 int TextLine::xOfIndex(int byteIndex) const {
+    if (impl_->text.empty())
+        return 0;
     int x = 0;
     pango_layout_line_index_to_x(impl_->line(), snapToCharacter(byteIndex), FALSE, &x);
     return toPixels(x);
 }
 
 int TextLine::indexAtX(int x) const {
+    if (impl_->text.empty())
+        return 0;
     int index = 0, trailing = 0;
     pango_layout_line_x_to_index(impl_->line(), x * PANGO_SCALE, &index, &trailing);
     // trailing counts the characters of the cluster to step over when x lies
     // in its second half.
-    const char* start = pango_layout_get_text(impl_->layout.get());
+    const char* start = pango_layout_get_text(impl_->layout());
     const char* caret = g_utf8_offset_to_pointer(start + index, trailing);
     return std::min(static_cast<int>(caret - start), static_cast<int>(impl_->text.size()));
 }

@@ -6,13 +6,21 @@
 
 namespace gfx {
 
+// The layout is made when first asked for: an empty line is answered without
+// one, so that an empty field can be laid out before the fonts are loaded.
 struct TextLine::Impl {
-    Impl(std::string_view utf8, const Font& font) : text(utf8), layout(makeLayout(utf8, font)) {}
+    Impl(std::string_view utf8, const Font& font) : text(utf8), font(font) {}
 
-    PangoLayoutLine* line() const { return pango_layout_get_line_readonly(layout.get(), 0); }
+    PangoLayout* layout() const {
+        if (!laidOut)
+            laidOut = makeLayout(text, font);
+        return laidOut.get();
+    }
+    PangoLayoutLine* line() const { return pango_layout_get_line_readonly(layout(), 0); }
 
     std::string text;
-    LayoutPtr layout;
+    Font font;
+    mutable LayoutPtr laidOut;
 };
 
 } // namespace gfx

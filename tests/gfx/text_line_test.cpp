@@ -121,3 +121,21 @@ TEST(TextLine, HandlesVeryLongLines) {
     p.drawTextLine(line, -line.xOfIndex(mid), 5, gfx::colors::black);
     EXPECT_FALSE(gfxtest::inkBounds(s).empty());
 }
+
+// An empty line is answered without laying anything out (an empty field is
+// measured before the fonts are loaded), the same as a laid-out one would.
+TEST(TextLine, AnEmptyLineHasNoWidthAndOneCaretPosition) {
+    Font font = Font::monospace();
+    TextLine empty("", font);
+    EXPECT_EQ(empty.width(), 0);
+    EXPECT_EQ(gfx::textWidth("", font), 0);
+    for (int i : {-3, 0, 1, 10})
+        EXPECT_EQ(empty.xOfIndex(i), 0) << i;
+    for (int x : {-20, 0, 5, 500})
+        EXPECT_EQ(empty.indexAtX(x), 0) << x;
+    gfx::Surface surface(40, 20);
+    gfx::Painter painter(surface, 0, 0, gfx::Rect{0, 0, 40, 20});
+    painter.drawTextLine(empty, 2, 5, 0);
+    painter.drawTextLineRange(empty, 2, 5, 0, 0, 0, 0xFF0000, 0, 20);
+    EXPECT_EQ(TextLine("ab", font).xOfIndex(0), 0);
+}

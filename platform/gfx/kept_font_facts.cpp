@@ -1,0 +1,84 @@
+#include "gfx/kept_font_facts.h"
+
+#include "gfx/font_facts_store.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace gfx {
+
+namespace {
+
+// Never destroyed: a check may still run while the process exits.
+FontFactsStore& store() {
+    static FontFactsStore* kept =
+        new FontFactsStore(FontFactsStore::defaultFile(), FontFactsStore::currentStamp());
+    return *kept;
+}
+
+struct Checks {
+    std::mutex mutex;
+    std::condition_variable idle;
+    std::deque<std::string> pending;
+    bool running = false;
+};
+
+Checks& checks() {
+    static Checks* c = new Checks;
+    return *c;
+}
+
+void runChecks() {
+    // Nothing waits for a check: it yields to the start-up it runs beside.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+    Checks& c = checks();
+    for (;;) {
+        std::string name;
+        {
+            std::lock_guard lock(c.mutex);
+            if (c.pending.empty()) {
+                c.running = false;
+                c.idle.notify_all();
+                return;
+            }
+            name = std::move(c.pending.front());
+            c.pending.pop_front();
+        }
+        keepFontFacts(name, measureFont(name));
+    }
+}
+
+} // namespace
+
+std::optional<FontFacts> findKeptFontFacts(std::string_view fontName) {
+    return store().find(fontName);
+}
+
+void keepFontFacts(std::string_view fontName, const FontFacts& measured) {
+    if (store().put(fontName, measured))
+        store().save(); // a cache: when it cannot be written, the next start measures
+}
+
+void checkKeptFontFacts(std::string_view fontName) {
+    Checks& c = checks();
+    std::lock_guard lock(c.mutex);
+    c.pending.emplace_back(fontName);
+    if (!c.running) {
+        c.running = true;
+        std::thread(runChecks).detach();
+    }
+}
+
+bool keptFontFactsChecked(std::chrono::milliseconds within) {
+    Checks& c = checks();
+    std::unique_lock lock(c.mutex);
+    return c.idle.wait_for(lock, within, [&] { return !c.running; });
+}
+
+} // namespace gfx

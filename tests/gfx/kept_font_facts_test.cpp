@@ -1,0 +1,45 @@
+// A program of its own: the process's store is made at the first font, so
+// each test here points it at a scratch folder before that.
+#include "gfx/font_facts_store.h"
+#include "gfx/gfx.h"
+#include "gfx/kept_font_facts.h"
+#include "scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+using namespace std::chrono_literals;
+
+TEST(KeptFontFacts, ServeTheNextStartAndAreCorrectedByTheCheck) {
+    qvtest::ScratchDir dir;
+    setenv("XDG_CACHE_HOME", dir.path().c_str(), 1);
+    const std::string file = gfx::FontFactsStore::defaultFile();
+    ASSERT_EQ(file, (dir.path() / "quorvex/font-facts").string());
+
+    // What an earlier run measured, except one font whose facts went stale
+    // in a way the stamp could not see.
+    gfx::FontFacts real = gfx::measureFont("9.WarpSans");
+    gfx::FontFacts stale = real;
+    stale.ascent += 5;
+    stale.loadedFamily = "Gone Sans";
+    {
+        gfx::FontFactsStore earlier(file, gfx::FontFactsStore::currentStamp());
+        earlier.put("9.WarpSans", stale);
+        ASSERT_TRUE(earlier.save());
+    }
+
+    // Served without measuring; the check then measures it again.
+    gfx::Font font = gfx::Font::fromName("9.WarpSans");
+    EXPECT_EQ(font.ascent(), stale.ascent);
+    EXPECT_EQ(font.familyName(), "Gone Sans");
+    // The monospace font was not kept: measured here, and kept from now on.
+    gfx::prepareDefaultFonts();
+    ASSERT_TRUE(gfx::keptFontFactsChecked(30s)) << "the check did not end within 30 s";
+
+    gfx::FontFactsStore next(file, gfx::FontFactsStore::currentStamp());
+    EXPECT_EQ(next.find("9.WarpSans"), real);
+    EXPECT_EQ(next.find("10.System VIO"), gfx::measureFont("10.System VIO"));
+    EXPECT_EQ(gfx::Font::monospace().familyName(), "DejaVu Sans Mono");
+}
