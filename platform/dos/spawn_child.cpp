@@ -3,6 +3,8 @@
 // a child started from a short-lived thread would otherwise die with it.
 #include "spawn_child.h"
 
+#include "env_script.h"
+
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
@@ -16,6 +18,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace dos {
 
@@ -123,10 +126,7 @@ void spawnerLoop() {
     }
 }
 
-} // namespace
-
-int spawnChild(const std::string& path, char* const argv[], char* const envp[], pid_t& pid) {
-    Request r{&path, argv, envp};
+int spawnRequest(Request& r, pid_t& pid) {
     Spawner& s = spawner();
     std::unique_lock<std::mutex> g(s.lock);
     if (!s.running) {
@@ -144,6 +144,23 @@ int spawnChild(const std::string& path, char* const argv[], char* const envp[], 
     s.changed.wait(g, [&] { return r.done; });
     pid = r.pid;
     return r.error;
+}
+
+} // namespace
+
+int spawnChild(const std::string& path, char* const argv[], char* const envp[], pid_t& pid) {
+    // A script run through env starts its interpreter directly: one exec
+    // fewer, and the same process in the end.
+    if (std::optional<EnvScript> direct = runsThroughEnv(path, argv, envp)) {
+        std::vector<char*> args;
+        for (std::string& a : direct->argv)
+            args.push_back(a.data());
+        args.push_back(nullptr);
+        Request r{&direct->interpreter, args.data(), envp};
+        return spawnRequest(r, pid);
+    }
+    Request r{&path, argv, envp};
+    return spawnRequest(r, pid);
 }
 
 } // namespace dos

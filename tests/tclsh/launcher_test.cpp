@@ -165,7 +165,11 @@ TEST(Launcher, ExitsAtOnceWithAMessageWhenPathHasNoTclsh) {
     EXPECT_TRUE(status.exited);
     EXPECT_NE(status.code, 0);
     EXPECT_EQ(console.out(), "");
-    EXPECT_EQ(console.err(), "tclsh.exe: no tclsh found on PATH\n");
+    // In env's own words (and the locale's quotes): "/usr/bin/env: 'tclsh':
+    // No such file or directory".
+    EXPECT_NE(console.err().find("tclsh"), std::string::npos) << console.err();
+    EXPECT_NE(console.err().find("No such file"), std::string::npos) << console.err();
+    EXPECT_EQ(status.code, 127);
 }
 
 struct RcCase {
