@@ -1,4 +1,5 @@
 #include "host/driver.h"
+#include "host/sdl/x11_ahead.h"
 #include "host/sdl_module.h"
 
 #include <dlfcn.h>
@@ -6,10 +7,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
 
 // Defined when the driver's code is linked in (tests), missing otherwise.
-extern "C" host::Driver* qvSdlCreateDriver() __attribute__((weak));
+extern "C" host::Driver* qvSdlCreateDriver(host::sdl::X11Ahead* ahead) __attribute__((weak));
 
 namespace host {
 
@@ -37,7 +39,9 @@ std::string modulePath() {
 std::unique_ptr<Driver> createSdlDriver() {
     if (!desktopAvailable())
         return nullptr;
-    Driver* (*create)() = qvSdlCreateDriver;
+    // The X display answers while the module and SDL's libraries load.
+    auto ahead = std::async(std::launch::async, sdl::readX11Ahead);
+    Driver* (*create)(sdl::X11Ahead*) = qvSdlCreateDriver;
     if (!create) {
         std::string path = modulePath();
         void* module = path.empty() ? nullptr : ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -48,11 +52,13 @@ std::unique_ptr<Driver> createSdlDriver() {
             return nullptr;
         }
         // Never unloaded: its thread and exit handlers stay to the end.
-        create = reinterpret_cast<Driver* (*)()>(::dlsym(module, "qvSdlCreateDriver"));
+        create =
+            reinterpret_cast<Driver* (*)(sdl::X11Ahead*)>(::dlsym(module, "qvSdlCreateDriver"));
         if (!create)
             return nullptr;
     }
-    return std::unique_ptr<Driver>(create());
+    sdl::X11Ahead read = ahead.get();
+    return std::unique_ptr<Driver>(create(&read));
 }
 
 } // namespace host

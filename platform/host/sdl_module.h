@@ -7,5 +7,10 @@
 
 #include "host/driver.h"
 
-// Starts the driver on a display; nullptr when SDL cannot open one.
-extern "C" host::Driver* qvSdlCreateDriver();
+namespace host::sdl {
+struct X11Ahead;
+}
+
+// Starts the driver on a display, taking over what was read of it ahead of
+// loading the module; nullptr when SDL cannot open one.
+extern "C" host::Driver* qvSdlCreateDriver(host::sdl::X11Ahead* ahead);

@@ -86,12 +86,16 @@ void discharge(DriverThread* t) {
 
 } // namespace
 
-DriverThread::DriverThread(const std::atomic<EventSink*>& sink) : sink_(sink) {
+DriverThread::DriverThread(const std::atomic<EventSink*>& sink, X11Ahead ahead)
+    : sink_(sink), shared_(std::move(ahead.presenter)) {
     std::promise<std::optional<Screens>> ready;
     auto result = ready.get_future();
     // The thread owns the promise: it may still be inside set_value when the
     // answer is already here.
-    thread_ = std::thread([this, ready = std::move(ready)]() mutable { run(ready); });
+    thread_ =
+        std::thread([this, ready = std::move(ready), screens = std::move(ahead.screens)]() mutable {
+            run(ready, std::move(screens));
+        });
     screens_ = result.get();
     enlist(this);
 }
@@ -133,18 +137,12 @@ void DriverThread::endWithoutDisplay() {
     std::exit(1);
 }
 
-void DriverThread::run(std::promise<std::optional<Screens>>& ready) {
+void DriverThread::run(std::promise<std::optional<Screens>>& ready, std::optional<Screens> ahead) {
     struct Finished {
         std::promise<void>& done;
         ~Finished() { done.set_value(); }
     } finished{finished_}; // told last, once SDL is gone
     // Under X11 the program lays out its first window while SDL starts.
-    // Its connection goes on presenting, unless a renderer is asked for.
-    XConnection connection;
-    std::optional<Screens> ahead = readX11ScreensAhead(&connection);
-    if (connection && !std::getenv("SDL_RENDER_DRIVER"))
-        shared_ = SharedPresenter::open(std::move(connection));
-    connection.reset();
     if (ahead)
         ready.set_value(*ahead);
     SdlVideo video;

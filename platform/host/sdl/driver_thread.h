@@ -6,6 +6,7 @@
 #include "host/sdl/desktop_scale.h"
 #include "host/sdl/display_wait.h"
 #include "host/sdl/screens.h"
+#include "host/sdl/x11_ahead.h"
 #include "host/sdl/x11_shared_present.h"
 
 #include <SDL.h>
@@ -49,8 +50,9 @@ void stopDriversBeforeLibrariesAtExit();
 
 class DriverThread {
 public:
-    // Starts the thread and waits until the screens are known or SDL failed.
-    explicit DriverThread(const std::atomic<EventSink*>& sink);
+    // Starts the thread and waits until the screens are known or SDL failed;
+    // under X11 they are known already, from what was read ahead.
+    DriverThread(const std::atomic<EventSink*>& sink, X11Ahead ahead);
     ~DriverThread();
     DriverThread(const DriverThread&) = delete;
     DriverThread& operator=(const DriverThread&) = delete;
@@ -76,7 +78,7 @@ public:
 
 private:
     int units(int pixels) const { return scale().toUnits(pixels); }
-    void run(std::promise<std::optional<Screens>>& ready);
+    void run(std::promise<std::optional<Screens>>& ready, std::optional<Screens> ahead);
     [[noreturn]] void endWithoutDisplay();
 
     const std::atomic<EventSink*>& sink_;

@@ -4,15 +4,6 @@
 
 namespace host::sdl {
 
-SDL_Point extentOf(const std::vector<SDL_Rect>& screens) {
-    SDL_Point extent{0, 0};
-    for (const SDL_Rect& r : screens) {
-        extent.x = std::max(extent.x, r.x + r.w);
-        extent.y = std::max(extent.y, r.y + r.h);
-    }
-    return extent;
-}
-
 std::optional<Screens> sdlScreens() {
     std::vector<SDL_Rect> all(static_cast<std::size_t>(std::max(SDL_GetNumVideoDisplays(), 0)));
     if (all.empty() || SDL_GetDisplayBounds(0, &all[0]) != 0)
@@ -21,20 +12,6 @@ std::optional<Screens> sdlScreens() {
         if (SDL_GetDisplayBounds(static_cast<int>(i), &all[i]) != 0)
             all[i] = all[0];
     return Screens{all[0], extentOf(all), DesktopScale()};
-}
-
-Screens x11Screens(const std::vector<SDL_Rect>& outputs, int primary, SDL_Rect root,
-                   DesktopScale scale) {
-    std::vector<SDL_Rect> inUse;
-    auto usable = [](const SDL_Rect& r) { return r.w > 0 && r.h > 0; };
-    if (primary >= 0 && primary < static_cast<int>(outputs.size()) && usable(outputs[primary]))
-        inUse.push_back(outputs[primary]);
-    for (int i = 0; i < static_cast<int>(outputs.size()); ++i)
-        if (i != primary && usable(outputs[i]))
-            inUse.push_back(outputs[i]);
-    if (inUse.empty())
-        inUse.push_back(root);
-    return Screens{inUse.front(), extentOf(inUse), scale};
 }
 
 } // namespace host::sdl

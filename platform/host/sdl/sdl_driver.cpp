@@ -19,7 +19,7 @@ using sdl::HostWindow;
 
 class SdlDriver final : public Driver {
 public:
-    SdlDriver() : thread_(sink_) {}
+    explicit SdlDriver(sdl::X11Ahead ahead) : thread_(sink_, std::move(ahead)) {}
 
     bool started() const { return thread_.started(); }
 
@@ -182,8 +182,8 @@ private:
 } // namespace host
 
 // The module's one entry point (see sdl_module.h).
-extern "C" host::Driver* qvSdlCreateDriver() {
-    auto driver = std::make_unique<host::SdlDriver>();
+extern "C" host::Driver* qvSdlCreateDriver(host::sdl::X11Ahead* ahead) {
+    auto driver = std::make_unique<host::SdlDriver>(std::move(*ahead));
     if (!driver->started())
         return nullptr;
     return driver.release();
