@@ -47,9 +47,7 @@ int widthOf(const char* text, PangoFontDescription* d) {
     return w;
 }
 
-} // namespace
-
-FontFacts measureFont(PangoFontDescription* description) {
+FontFacts measureDescription(PangoFontDescription* description) {
     FontFacts f;
     PangoFontMetrics* m = pango_context_get_metrics(threadTextContext(), description, nullptr);
     f.ascent = std::max(1, PANGO_PIXELS_CEIL(pango_font_metrics_get_ascent(m)));
@@ -81,16 +79,18 @@ FontFacts measureFont(PangoFontDescription* description) {
     return f;
 }
 
+} // namespace
+
 FontFacts measureFont(std::string_view fontName) {
     PangoFontDescription* description = describe(parseFontName(fontName));
-    FontFacts facts = measureFont(description);
+    FontFacts facts = measureDescription(description);
     pango_font_description_free(description);
     return facts;
 }
 
 Font::Impl::Impl(std::string_view fontName)
     : name(fontName), description(describe(parseFontName(fontName))),
-      facts(measureFont(description)) {}
+      facts(measureDescription(description)) {}
 
 Font::Impl::Impl(std::string_view fontName, const FontFacts& kept)
     : name(fontName), description(describe(parseFontName(fontName))), facts(kept),

@@ -9,6 +9,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace gfx {
@@ -69,9 +70,14 @@ void checkKeptFontFacts(std::string_view fontName) {
     Checks& c = checks();
     std::lock_guard lock(c.mutex);
     c.pending.emplace_back(fontName);
-    if (!c.running) {
-        c.running = true;
+    if (c.running)
+        return;
+    try {
         std::thread(runChecks).detach();
+        c.running = true;
+    } catch (const std::system_error&) {
+        // No thread to spare: the facts stay as kept, unchecked this time.
+        c.pending.clear();
     }
 }
 

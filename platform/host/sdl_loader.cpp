@@ -39,8 +39,9 @@ std::string modulePath() {
 std::unique_ptr<Driver> createSdlDriver() {
     if (!desktopAvailable())
         return nullptr;
-    // The X display answers while the module and SDL's libraries load.
-    auto ahead = std::async(std::launch::async, sdl::readX11Ahead);
+    // The X display answers while the module and SDL's libraries load (or
+    // after them, when no thread can be started for it).
+    auto ahead = std::async(std::launch::async | std::launch::deferred, sdl::readX11Ahead);
     Driver* (*create)(sdl::X11Ahead*) = qvSdlCreateDriver;
     if (!create) {
         std::string path = modulePath();
