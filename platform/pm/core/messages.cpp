@@ -146,7 +146,12 @@ void endPaintBurst(ThreadState& self) {
     auto now = std::chrono::steady_clock::now();
     if (self.inPaintBurst) {
         self.lastFrame = now;
-        self.lastBurstCost = now - self.burstStart;
+        // The first frame pays once for what later ones find made (fonts,
+        // the window's pixel memory): it says nothing of what frames cost,
+        // and the next one (often the prompt) should not wait on it.
+        self.lastBurstCost =
+            self.paintedBefore ? now - self.burstStart : std::chrono::steady_clock::duration{};
+        self.paintedBefore = true;
     }
     self.inPaintBurst = false;
     self.lastPaint = now;

@@ -133,6 +133,7 @@ struct ThreadState {
     std::chrono::steady_clock::time_point burstStart{};
     std::chrono::steady_clock::duration lastBurstCost{}; // how long the last burst took
     bool inPaintBurst = false;
+    bool paintedBefore = false; // a burst of this thread has ended
 };
 
 // An input method's text not yet typed, shown at the caret; caret is a byte
