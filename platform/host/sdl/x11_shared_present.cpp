@@ -1,11 +1,13 @@
 #include "host/sdl/x11_shared_present.h"
 
 #include "gfx/pixel_memory.h"
+#include "host/sdl/painted_areas.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <utility>
@@ -17,6 +19,8 @@ struct SharedPresenter::Shown {
     // stays in place.
     XShmSegmentInfo segment{};
     XImage* image = nullptr;
+    // The window has had no picture yet.
+    bool everShown = false;
 };
 
 namespace {
@@ -80,6 +84,25 @@ bool serverAttaches(::Display* d) {
     XSync(d, False);
     XSetErrorHandler(before);
     return attached;
+}
+
+// Sends an area through the connection rather than the segment: the
+// server's first read of a segment maps each of its pages on its side,
+// which for a window as large as the screen costs more than sending the
+// few parts of a first picture. Bands small enough for the server's usual
+// request buffer keep it from growing (and faulting in) a larger one.
+void sendInBands(::Display* d, unsigned long window, GC gc, XImage& shared, const gfx::Rect& a) {
+    constexpr int kBandBytes = 64 * 1024;
+    XImage plain = shared;
+    plain.obdata = nullptr;
+    if (!XInitImage(&plain))
+        return;
+    const int rows = std::max(1, kBandBytes / std::max(1, a.width() * 4));
+    for (int y = a.yBottom; y < a.yTop; y += rows) {
+        const int n = std::min(rows, a.yTop - y);
+        XPutImage(d, window, gc, &plain, a.xLeft, y, a.xLeft, y, static_cast<unsigned>(a.width()),
+                  static_cast<unsigned>(n));
+    }
 }
 
 } // namespace
@@ -173,16 +196,29 @@ bool SharedPresenter::present(SharedTarget& target, const gfx::Surface& surface,
             return false;
         XShmAttach(display_.get(), &shown.segment);
     }
+    if (!shown.everShown) {
+        // Drawn before the window is on the screen, the picture would be lost:
+        // the exposure that follows asks for it again.
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(display_.get(), target.window_, &a) || a.map_state != IsViewable)
+            return true;
+    }
     GC gc = DefaultGC(display_.get(), DefaultScreen(display_.get()));
     for (const gfx::Rect& area : areasFromTop) {
         // In top-left rectangles yBottom holds the upper edge.
         gfx::Rect a = surface.pixelArea(area);
         if (a.empty())
             continue;
-        XShmPutImage(display_.get(), target.window_, gc, shown.image, a.xLeft, a.yBottom, a.xLeft,
-                     a.yBottom, static_cast<unsigned>(a.width()), static_cast<unsigned>(a.height()),
-                     False);
+        if (!shown.everShown) {
+            // The server filled it with white when it was shown (see prepare).
+            for (const gfx::Rect& painted : paintedAreas(surface.pixels(), surface.stride() / 4, a))
+                sendInBands(display_.get(), target.window_, gc, *shown.image, painted);
+        } else
+            XShmPutImage(display_.get(), target.window_, gc, shown.image, a.xLeft, a.yBottom,
+                         a.xLeft, a.yBottom, static_cast<unsigned>(a.width()),
+                         static_cast<unsigned>(a.height()), False);
     }
+    shown.everShown = true;
     // The server has read the pixels before the window system paints again.
     XSync(display_.get(), False);
     return true;
