@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
-  libsdl2-dev libx11-dev libxext-dev libxrandr-dev libwayland-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
+  libsdl2-dev libx11-dev libxext-dev libxrandr-dev libxdamage-dev libwayland-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   tcl8.6 tcl-thread python3
   fonts-dejavu-core fonts-liberation fonts-wqy-zenhei fonts-freefont-ttf

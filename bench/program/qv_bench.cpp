@@ -12,6 +12,7 @@
 // or a command the program refuses turns the figures of that measurement into
 // FAILED lines that say which wait and what it saw, and the run exits 1.
 #include "program_harness.h"
+#include "screen_watch.h"
 
 #include <algorithm>
 #include <chrono>
@@ -435,49 +436,89 @@ int main(int argc, char** argv) {
     });
 
     // d. With real windows, beside a terminal: spawn until the interpreter has
-    // read ~/.tclshrc, Quorvex/2 and `xterm -e tclsh`, best of the runs.
+    // read ~/.tclshrc, and until the window is first drawn after that (its
+    // prompt on the screen, as the X server reports the drawing), Quorvex/2
+    // and `xterm -e tclsh`, best of the runs.
     const std::string rcProgram = "d. spawn until ~/.tclshrc read: Quorvex/2, best, ms";
     const std::string rcXterm = "d. spawn until ~/.tclshrc read: xterm -e tclsh, best, ms";
+    const std::string shownProgram = "d. spawn until drawn after that: Quorvex/2, best, ms";
+    const std::string shownXterm = "d. spawn until drawn after that: xterm -e tclsh, best, ms";
     if (sdl) {
-        measure(report, "start-up beside xterm", {rcProgram, rcXterm}, [&] {
-            RcMark rc(dir);
-            std::vector<std::string> home = env;
-            home.push_back("HOME=" + rc.home);
-            std::vector<double> program, xterm;
-            for (int i = 0; i < (quick ? 3 : 7); ++i) {
-                rc.reset();
-                qvtest::Program p(std::string(), {}, home);
-                waitFor(
-                    "Quorvex/2 reading ~/.tclshrc", [&] { return rc.read(); }, 30000, 200,
-                    [] { return std::string("no mark from the interpreter"); });
-                program.push_back(
-                    std::chrono::duration<double, std::milli>(Clock::now() - p.spawned()).count());
-            }
-            for (int i = 0; i < (quick ? 3 : 7); ++i) {
-                rc.reset();
-                auto t0 = Clock::now();
-                pid_t pid = spawn({"xterm", "-e", "tclsh"}, {"HOME=" + rc.home});
-                try {
+        measure(
+            report, "start-up beside xterm", {rcProgram, rcXterm, shownProgram, shownXterm}, [&] {
+                RcMark rc(dir);
+                std::vector<std::string> home = env;
+                home.push_back("HOME=" + rc.home);
+                bench::ScreenWatch screen;
+                // Times one start: until the mark, then until the window is drawn
+                // after it; `ended` tells what became of the program meanwhile.
+                auto timeStart = [&](const std::string& who, Clock::time_point t0,
+                                     const std::function<std::string()>& ended,
+                                     std::vector<double>& rcMs, std::vector<double>& shownMs) {
+                    Clock::time_point readAt;
                     waitFor(
-                        "xterm's tclsh reading ~/.tclshrc", [&] { return rc.read(); }, 30000, 200,
+                        who + " reading ~/.tclshrc",
                         [&] {
-                            int status = 0;
-                            return waitpid(pid, &status, WNOHANG) == pid
-                                       ? std::string("xterm ended first")
-                                       : std::string("no mark from xterm's tclsh");
-                        });
-                } catch (...) {
+                            screen.drain();
+                            return rc.read();
+                        },
+                        30000, 200, ended);
+                    readAt = Clock::now();
+                    rcMs.push_back(std::chrono::duration<double, std::milli>(readAt - t0).count());
+                    const bench::ScreenWatch::Change* drawn = nullptr;
+                    waitFor(
+                        who + "'s window drawn after ~/.tclshrc",
+                        [&] {
+                            screen.drain();
+                            return (drawn = screen.drawnInWindowAfter(readAt)) != nullptr;
+                        },
+                        30000, 200, [&] { return screen.summary(); });
+                    shownMs.push_back(
+                        std::chrono::duration<double, std::milli>(drawn->at - t0).count());
+                };
+                std::vector<double> program, xterm, programShown, xtermShown;
+                for (int i = 0; i < (quick ? 3 : 7); ++i) {
+                    rc.reset();
+                    screen.settle(std::chrono::milliseconds(100), std::chrono::seconds(10));
+                    screen.clear();
+                    {
+                        qvtest::Program p(std::string(), {}, home);
+                        timeStart(
+                            "Quorvex/2", p.spawned(),
+                            [] { return std::string("no mark from the interpreter"); }, program,
+                            programShown);
+                    }
+                    rc.reset();
+                    screen.settle(std::chrono::milliseconds(100), std::chrono::seconds(10));
+                    screen.clear();
+                    auto t0 = Clock::now();
+                    pid_t pid = spawn({"xterm", "-e", "tclsh"}, {"HOME=" + rc.home});
+                    try {
+                        timeStart(
+                            "xterm", t0,
+                            [&] {
+                                int status = 0;
+                                return waitpid(pid, &status, WNOHANG) == pid
+                                           ? std::string("xterm ended first")
+                                           : std::string("no mark from xterm's tclsh");
+                            },
+                            xterm, xtermShown);
+                    } catch (...) {
+                        stopProcess(pid);
+                        throw;
+                    }
                     stopProcess(pid);
-                    throw;
                 }
-                xterm.push_back(msSince(t0));
-                stopProcess(pid);
-            }
-            double q = *std::min_element(program.begin(), program.end());
-            double x = *std::min_element(xterm.begin(), xterm.end());
-            report.add(rcProgram, q, "ms", "<= xterm", q <= x);
-            report.add(rcXterm, x, "ms");
-        });
+                auto best = [](const std::vector<double>& v) {
+                    return *std::min_element(v.begin(), v.end());
+                };
+                double q = best(program), x = best(xterm);
+                double qs = best(programShown), xs = best(xtermShown);
+                report.add(rcProgram, q, "ms", "<= xterm", q <= x);
+                report.add(rcXterm, x, "ms");
+                report.add(shownProgram, qs, "ms", "<= xterm", qs <= xs);
+                report.add(shownXterm, xs, "ms");
+            });
     }
 
     // a. Throughput: the flood into cat > /dev/null through the launcher, and

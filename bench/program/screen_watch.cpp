@@ -1,0 +1,105 @@
+#include "screen_watch.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+
+#include <poll.h>
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+
+// Smaller changes are a window manager's decorations or text, not a window
+// being filled as it is mapped.
+constexpr int kWindowWidth = 300;
+constexpr int kWindowHeight = 200;
+
+bool isWindow(const ScreenWatch::Change& c) {
+    return c.width >= kWindowWidth && c.height >= kWindowHeight;
+}
+
+bool inside(const ScreenWatch::Change& c, const ScreenWatch::Change& w) {
+    return c.x >= w.x && c.y >= w.y && c.x + c.width <= w.x + w.width &&
+           c.y + c.height <= w.y + w.height;
+}
+
+} // namespace
+
+ScreenWatch::ScreenWatch() {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_)
+        throw std::runtime_error("no X display to watch");
+    int errorBase = 0;
+    if (!XDamageQueryExtension(display_, &eventBase_, &errorBase)) {
+        XCloseDisplay(display_);
+        throw std::runtime_error("the X display has no damage extension");
+    }
+    damage_ = XDamageCreate(display_, DefaultRootWindow(display_), XDamageReportRawRectangles);
+    // Watching starts with the whole screen reported once.
+    XSync(display_, False);
+    drain();
+    clear();
+}
+
+ScreenWatch::~ScreenWatch() {
+    XDamageDestroy(display_, damage_);
+    XCloseDisplay(display_);
+}
+
+void ScreenWatch::settle(std::chrono::milliseconds quiet, std::chrono::milliseconds limit) {
+    auto start = Clock::now();
+    auto last = start;
+    for (;;) {
+        size_t before = changes_.size();
+        drain();
+        auto now = Clock::now();
+        if (changes_.size() != before)
+            last = now;
+        else if (now - last >= quiet)
+            return;
+        if (now - start > limit)
+            throw std::runtime_error("the screen kept changing for " +
+                                     std::to_string(limit.count()) + " ms (" +
+                                     std::to_string(changes_.size()) + " changes)");
+        pollfd pfd{ConnectionNumber(display_), POLLIN, 0};
+        poll(&pfd, 1, 5);
+    }
+}
+
+void ScreenWatch::drain() {
+    while (XPending(display_) > 0) {
+        XEvent e;
+        XNextEvent(display_, &e);
+        if (e.type != eventBase_ + XDamageNotify)
+            continue;
+        const auto& n = reinterpret_cast<const XDamageNotifyEvent&>(e);
+        changes_.push_back({Clock::now(), n.area.x, n.area.y, n.area.width, n.area.height});
+    }
+}
+
+const ScreenWatch::Change* ScreenWatch::drawnInWindowAfter(Clock::time_point after) const {
+    const Change* window = nullptr;
+    for (const Change& c : changes_) {
+        if (!window) {
+            if (isWindow(c))
+                window = &c;
+            continue;
+        }
+        if (c.at > after && inside(c, *window))
+            return &c;
+    }
+    return nullptr;
+}
+
+std::string ScreenWatch::summary() const {
+    std::string s = std::to_string(changes_.size()) + " changes on the screen";
+    for (const Change& c : changes_)
+        if (isWindow(c))
+            return s + ", a window filled at " + std::to_string(c.x) + "," + std::to_string(c.y) +
+                   " " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                   ", nothing drawn in it after the mark";
+    return s + ", no window filled";
+}
+
+} // namespace bench
