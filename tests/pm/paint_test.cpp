@@ -92,6 +92,34 @@ TEST_F(PaintTest, ChildrenPaintOverParentsAndStayInsideThem) {
     (void)back;
 }
 
+TEST_F(PmTest, AMovedTopLevelWindowKeepsItsPixelsAndASizedOneRepaints) {
+    HWND top = topWindow();
+    HWND inner = child(top, 10, 10, 50, 30);
+    ASSERT_NE(inner, NULLHANDLE);
+    pm::testing::pump();
+    auto paints = [] { return received(WM_PAINT).size(); };
+    ASSERT_GT(paints(), 0u);
+    struct Step {
+        const char* what;
+        LONG x, y, cx, cy;
+        ULONG fl;
+        bool repaints;
+    } steps[] = {
+        {"moved", 300, 200, 0, 0, SWP_MOVE, false},
+        {"moved back and sized", 50, 50, 240, 120, SWP_MOVE | SWP_SIZE, true},
+        {"sized", 0, 0, 200, 100, SWP_SIZE, true},
+        {"hidden and shown", 0, 0, 0, 0, SWP_HIDE, true},
+    };
+    for (const Step& s : steps) {
+        size_t before = paints();
+        WinSetWindowPos(top, NULLHANDLE, s.x, s.y, s.cx, s.cy, s.fl);
+        if (s.fl & SWP_HIDE)
+            WinSetWindowPos(top, NULLHANDLE, 0, 0, 0, 0, SWP_SHOW);
+        pm::testing::pump();
+        EXPECT_EQ(paints() > before, s.repaints) << s.what;
+    }
+}
+
 TEST_F(PaintTest, ScreenSnapshotShowsVisibleWindows) {
     ASSERT_TRUE(WinRegisterClass(hab, "Label", LabelProc, 0, 0));
     HWND a = label(HWND_DESKTOP, "One", 10, 10, 200, 100, 0xFFFFFF);

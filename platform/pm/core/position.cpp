@@ -191,8 +191,11 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
             w->surface->resize(std::max<LONG>(w->cx, 1), std::max<LONG>(w->cy, 1));
         }
         bool nowVisible = w->visible();
+        // A top-level window's pixels go with it: moved, it shows them as
+        // they are (a desktop placing a new window moves it at once).
+        bool movedOver = moved && !w->isTopLevel();
         if (!(fl & SWP_NOREDRAW) && (wasVisible || nowVisible) &&
-            (sizeChanged || moved || wasVisible != nowVisible || (fl & SWP_ZORDER))) {
+            (sizeChanged || movedOver || wasVisible != nowVisible || (fl & SWP_ZORDER))) {
             if (w->parent && !w->isTopLevel() && w->parent->hwnd != HWND_OBJECT) {
                 invalidate(*w->parent, oldInParent, true);
             }
