@@ -15,8 +15,10 @@ namespace {
 constexpr int kWindowWidth = 300;
 constexpr int kWindowHeight = 200;
 
-bool isWindow(const ScreenWatch::Change& c) {
-    return c.width >= kWindowWidth && c.height >= kWindowHeight;
+// The whole screen reported (as when watching starts) is no window.
+bool isWindow(const ScreenWatch::Change& c, int screenWidth, int screenHeight) {
+    return c.width >= kWindowWidth && c.height >= kWindowHeight &&
+           !(c.width >= screenWidth && c.height >= screenHeight);
 }
 
 bool inside(const ScreenWatch::Change& c, const ScreenWatch::Change& w) {
@@ -35,6 +37,8 @@ ScreenWatch::ScreenWatch() {
         XCloseDisplay(display_);
         throw std::runtime_error("the X display has no damage extension");
     }
+    screenWidth_ = DisplayWidth(display_, DefaultScreen(display_));
+    screenHeight_ = DisplayHeight(display_, DefaultScreen(display_));
     damage_ = XDamageCreate(display_, DefaultRootWindow(display_), XDamageReportRawRectangles);
     // Watching starts with the whole screen reported once.
     XSync(display_, False);
@@ -82,7 +86,7 @@ const ScreenWatch::Change* ScreenWatch::drawnInWindowAfter(Clock::time_point aft
     const Change* window = nullptr;
     for (const Change& c : changes_) {
         if (!window) {
-            if (isWindow(c))
+            if (isWindow(c, screenWidth_, screenHeight_))
                 window = &c;
             continue;
         }
@@ -95,7 +99,7 @@ const ScreenWatch::Change* ScreenWatch::drawnInWindowAfter(Clock::time_point aft
 std::string ScreenWatch::summary() const {
     std::string s = std::to_string(changes_.size()) + " changes on the screen";
     for (const Change& c : changes_)
-        if (isWindow(c))
+        if (isWindow(c, screenWidth_, screenHeight_))
             return s + ", a window filled at " + std::to_string(c.x) + "," + std::to_string(c.y) +
                    " " + std::to_string(c.width) + "x" + std::to_string(c.height) +
                    ", nothing drawn in it after the mark";

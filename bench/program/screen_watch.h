@@ -44,6 +44,7 @@ public:
 private:
     _XDisplay* display_ = nullptr;
     int eventBase_ = 0;
+    int screenWidth_ = 0, screenHeight_ = 0;
     unsigned long damage_ = 0;
     std::vector<Change> changes_;
 };
