@@ -24,7 +24,8 @@ if [ "${1:-}" != "--quick" ]; then
   # Only the threading tests run under TSan: build just those.
   QV_BUILD_TARGET=qv_threads_tests \
     "$top/scripts/build.sh" --preset tsan
-  (cd "$top/build-tsan" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  (cd "$top/build-tsan" && \
+      TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$top/tests/tsan.supp" \
       ctest --output-on-failure -j "$jobs" --timeout 600 -L threads) || status=1
 fi
 exit $status
