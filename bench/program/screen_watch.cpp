@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
+#include <algorithm>
 #include <poll.h>
 #include <stdexcept>
 
@@ -82,28 +83,29 @@ void ScreenWatch::drain() {
     }
 }
 
+std::vector<ScreenWatch::Change>::const_iterator ScreenWatch::windowFilled() const {
+    return std::find_if(changes_.begin(), changes_.end(), [this](const Change& c) {
+        return isWindow(c, screenWidth_, screenHeight_);
+    });
+}
+
 const ScreenWatch::Change* ScreenWatch::drawnInWindowAfter(Clock::time_point after) const {
-    const Change* window = nullptr;
-    for (const Change& c : changes_) {
-        if (!window) {
-            if (isWindow(c, screenWidth_, screenHeight_))
-                window = &c;
-            continue;
-        }
-        if (c.at > after && inside(c, *window))
-            return &c;
-    }
-    return nullptr;
+    auto window = windowFilled();
+    if (window == changes_.end())
+        return nullptr;
+    auto drawn = std::find_if(window + 1, changes_.end(),
+                              [&](const Change& c) { return c.at > after && inside(c, *window); });
+    return drawn == changes_.end() ? nullptr : &*drawn;
 }
 
 std::string ScreenWatch::summary() const {
     std::string s = std::to_string(changes_.size()) + " changes on the screen";
-    for (const Change& c : changes_)
-        if (isWindow(c, screenWidth_, screenHeight_))
-            return s + ", a window filled at " + std::to_string(c.x) + "," + std::to_string(c.y) +
-                   " " + std::to_string(c.width) + "x" + std::to_string(c.height) +
-                   ", nothing drawn in it after the mark";
-    return s + ", no window filled";
+    auto w = windowFilled();
+    if (w == changes_.end())
+        return s + ", no window filled";
+    return s + ", a window filled at " + std::to_string(w->x) + "," + std::to_string(w->y) + " " +
+           std::to_string(w->width) + "x" + std::to_string(w->height) +
+           ", nothing drawn in it after the mark";
 }
 
 } // namespace bench

@@ -42,6 +42,9 @@ public:
     std::string summary() const;
 
 private:
+    // The first change that is a window being filled, or end().
+    std::vector<Change>::const_iterator windowFilled() const;
+
     _XDisplay* display_ = nullptr;
     int eventBase_ = 0;
     int screenWidth_ = 0, screenHeight_ = 0;

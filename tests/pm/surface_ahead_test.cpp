@@ -26,23 +26,18 @@ MRESULT EXPENTRY FilledProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-std::shared_ptr<gfx::Surface> surfaceOf(HWND hwnd) {
-    auto& ws = pm::WindowSystem::get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    pm::Window* w = ws.find(hwnd);
-    return w ? w->surface : nullptr;
-}
-
 std::uint32_t rgbAt(HWND hwnd, int x, int yFromTop) {
-    auto s = surfaceOf(hwnd);
-    auto& ws = pm::WindowSystem::get();
+    std::shared_ptr<gfx::Surface> surface;
     std::shared_ptr<std::mutex> lock;
     {
+        auto& ws = pm::WindowSystem::get();
         std::lock_guard<std::mutex> g(ws.lock);
-        lock = ws.find(hwnd)->surfaceLock;
+        pm::Window* w = ws.find(hwnd);
+        surface = w->surface;
+        lock = w->surfaceLock;
     }
     std::lock_guard<std::mutex> g(*lock);
-    return s->pixel(x, yFromTop) & 0xFFFFFF;
+    return surface->pixel(x, yFromTop) & 0xFFFFFF;
 }
 
 TEST_F(PmTest, ALargeWindowShownAtOnceShowsWhatItPaints) {

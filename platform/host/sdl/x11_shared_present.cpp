@@ -211,7 +211,8 @@ bool SharedPresenter::present(SharedTarget& target, const gfx::Surface& surface,
             continue;
         if (!shown.everShown) {
             // The server filled it with white when it was shown (see prepare).
-            for (const gfx::Rect& painted : paintedAreas(surface.pixels(), surface.stride() / 4, a))
+            for (const gfx::Rect& painted : paintedAreas(
+                     reinterpret_cast<const std::uint32_t*>(pixels), surface.stride() / 4, a))
                 sendInBands(display_.get(), target.window_, gc, *shown.image, painted);
         } else
             XShmPutImage(display_.get(), target.window_, gc, shown.image, a.xLeft, a.yBottom,
