@@ -10,6 +10,7 @@
 #include "line_model.h"
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 using namespace ctltest;
@@ -32,16 +33,16 @@ std::string dropProblem(const std::string& full, const std::string& kept, std::s
     const std::size_t cut = full.size() - kept.size();
     const std::size_t excess = full.size() - capacity;
     auto starts = lineStarts(full);
-    // The first line start from which the rest fits, and the line before it,
-    // which holds the first byte that must go.
+    // The first line start from which the rest fits, if it is near enough
+    // to keep the top line whole.
     auto next = std::lower_bound(starts.begin(), starts.end(), excess);
-    if (next != starts.end() && (*next == excess || *next - *(next - 1) <= capacity)) {
+    if (next != starts.end() && *next - excess <= pm::controls::mleLineSlack(capacity)) {
         if (cut != *next)
             return "not cut at the first line start that leaves the text fitting";
         return "";
     }
-    // A line longer than the capacity: cut inside it, after the excess by at
-    // most the rest of a UTF-8 sequence.
+    // A long line: cut inside it, after the excess by at most the rest of a
+    // UTF-8 sequence.
     if (cut < excess || cut - excess > 3)
         return "a long line was cut at " + std::to_string(cut) + ", the excess being " +
                std::to_string(excess);
@@ -165,6 +166,53 @@ TEST_F(MleModelTest, RandomEditsKeepTheDropProperties) {
             std::upper_bound(starts.begin(), starts.end(), static_cast<std::size_t>(cursor)) -
             starts.begin() - 1;
         ASSERT_EQ(sendL(pane, MLM_LINEFROMCHAR, -1), cursorLine);
+    }
+}
+
+// The output of `puts` of one long line and the prompt after it, in chunks
+// as the pipe gives them: whatever the line's length around the capacity,
+// the pane keeps the end of the stream, nearly a capacity of it.
+TEST_F(MleModelTest, ALongLineAndThePromptKeepTheLastCapacityOfBytes) {
+    HWND pane = mle();
+    ASSERT_NE(pane, NULLHANDLE);
+    const std::size_t capacity = 1000;
+    pm::controls::setMleCapacityForTesting(capacity);
+    const std::size_t slack = pm::controls::mleLineSlack(capacity);
+    const std::size_t lengths[] = {1,
+                                   capacity - slack - 1,
+                                   capacity - 3,
+                                   capacity - 2,
+                                   capacity - 1,
+                                   capacity,
+                                   capacity + 1,
+                                   capacity + 2,
+                                   2 * capacity,
+                                   2 * capacity + 1,
+                                   5 * capacity + 7};
+    const std::size_t chunks[] = {1, 2, 7, 999, 1000, 1001, SIZE_MAX};
+    for (std::size_t length : lengths) {
+        for (std::size_t chunk : chunks) {
+            for (const char* tail : {"\n% ", "\r\n% ", "\n", ""}) {
+                SCOPED_TRACE("line of " + std::to_string(length) + ", chunks of " +
+                             std::to_string(chunk) + ", tail " + std::to_string(strlen(tail)));
+                sendL(pane, MLM_SETSEL, 0, static_cast<LONG>(textOf(pane).size()));
+                send(pane, MLM_SETREADONLY, MPFROMSHORT(FALSE));
+                send(pane, MLM_CLEAR);
+                std::string stream;
+                for (int i = 0; i < 40; ++i)
+                    stream += "earlier line " + std::to_string(i) + "\n";
+                stream += "% puts $x\r\n";
+                for (std::size_t i = 0; i < length; ++i)
+                    stream += static_cast<char>('a' + i % 26);
+                stream += tail;
+                for (std::size_t at = 0; at < stream.size(); at += chunk)
+                    append(pane, stream.substr(at, chunk));
+                std::string kept = textOf(pane);
+                ASSERT_LE(kept.size(), capacity);
+                ASSERT_GE(kept.size(), std::min(stream.size(), capacity - slack));
+                ASSERT_EQ(stream.compare(stream.size() - kept.size(), kept.size(), kept), 0);
+            }
+        }
     }
 }
 

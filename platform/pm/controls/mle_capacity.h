@@ -10,6 +10,9 @@ namespace pm::controls {
 constexpr std::size_t kDefaultMleCapacity = std::size_t{64} << 20;
 
 std::size_t mleCapacity();
+// How far past the bytes that must go a cut may move to keep the top line
+// whole; a longer line is cut inside.
+std::size_t mleLineSlack(std::size_t capacity);
 // What mleCapacity() reads; only tests change it.
 std::atomic<std::size_t>& mleCapacitySetting();
 // Sets the capacity for every control, at once; 0 restores the default.

@@ -76,9 +76,14 @@ std::size_t Mle::insertAtSelection(std::string_view bytes) {
     return bytes.size();
 }
 
-// Past the capacity the oldest whole lines go. Only a line longer than the
-// capacity is cut inside, at a character boundary, so that its tail stays
-// also once the lines after it arrive.
+// Past the capacity the oldest text goes, so that the last `capacity` bytes
+// stay. The cut moves on to the next line start when that is near, so the top
+// line is whole; a longer line is cut inside, at a character boundary. Never
+// more: a line that was cut once must not go whole when the next bytes come.
+std::size_t mleLineSlack(std::size_t capacity) {
+    return std::min(capacity / 4, std::size_t{64} << 10);
+}
+
 void Mle::dropOldest() {
     const std::size_t capacity = mleCapacity();
     if (text_.size() <= capacity)
@@ -89,7 +94,7 @@ void Mle::dropOldest() {
     if (cut < excess) {
         const std::size_t next =
             line + 1 < text_.lineCount() ? text_.lineStart(line + 1) : text_.size();
-        if (next - cut <= capacity) {
+        if (next - excess <= mleLineSlack(capacity)) {
             cut = next;
         } else {
             cut = excess;
