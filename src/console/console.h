@@ -12,6 +12,9 @@
 #include "quorvex.h"
 
 #define HISTORY_MAX 1000
+/* The longest line the history file keeps; longer ones stay in the
+   window's own list. */
+#define HISTORY_ENTRY_MAX 16000
 /* The entry field's limit: a longer line cannot be recalled whole. */
 #define RECALL_MAX 300
 
@@ -73,6 +76,9 @@ BOOL CandidateListIsOpen(void);
 BOOL CandidateListControl(MPARAM mp1);
 /* The release of the Enter that picked a candidate, which submits nothing. */
 BOOL CandidateListSwallowsKey(MPARAM mp1, MPARAM mp2);
+
+/* Well-formed UTF-8, without overlong forms or surrogates. */
+BOOL IsUtf8Text(std::string_view str);
 
 /* File names the window completes itself, relative to the interpreter's
    current directory. The word before the caret and what it names; FALSE

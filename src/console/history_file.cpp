@@ -2,16 +2,23 @@
    rename so that no reader ever sees it half written. */
 #include "console.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-/* Bigger than any history of HISTORY_MAX sensible lines: such a file is
-   not ours to read or rewrite. */
+/* What is read of the file: its newest part, so that a file grown too
+   large by hand or by another program still gives its newest lines and is
+   rewritten smaller. */
 #define HISTORY_FILE_MAX (16L * 1024 * 1024)
+/* HISTORY_MAX of the longest entries still fit in what is read, so the
+   writer never writes what the reader leaves out. */
+static_assert((HISTORY_ENTRY_MAX + 1L) * HISTORY_MAX <= HISTORY_FILE_MAX, "history file overflow");
 
 BOOL HistoryFilePath(std::string& strPath) {
     const char* pszState = getenv("XDG_STATE_HOME");
@@ -52,28 +59,38 @@ static size_t Utf8Length(const unsigned char* p, size_t cb) {
     return cch;
 }
 
-/* An entry the file can hold: UTF-8 text without line ends or NULs. */
-static BOOL IsStorable(const std::string& str) {
+BOOL IsUtf8Text(std::string_view str) {
     const unsigned char* p = (const unsigned char*)str.data();
     for (size_t i = 0; i < str.size();) {
-        if (p[i] == '\0' || p[i] == '\n' || p[i] == '\r')
-            return FALSE;
         size_t cch = Utf8Length(p + i, str.size() - i);
         if (cch == 0)
             return FALSE;
         i += cch;
     }
-    return !str.empty();
+    return TRUE;
+}
+
+/* An entry the file can hold: UTF-8 text without line ends or NULs. */
+static BOOL IsReadable(const std::string& str) {
+    return !str.empty() && str.find_first_of(std::string_view("\0\n\r", 3)) == std::string::npos &&
+           IsUtf8Text(str);
+}
+
+/* An entry the file keeps: readable, and short enough. */
+static BOOL IsStorable(const std::string& str) {
+    return str.size() <= HISTORY_ENTRY_MAX && IsReadable(str);
 }
 
 static HISTFILE ReadOpenFile(int fd, std::vector<std::string>& vstrLines) {
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > HISTORY_FILE_MAX)
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return HF_UNUSABLE;
+    off_t offStart = st.st_size > HISTORY_FILE_MAX ? st.st_size - HISTORY_FILE_MAX : 0;
     std::string strAll;
     char ach[65536];
-    for (;;) {
-        ssize_t cb = read(fd, ach, sizeof ach);
+    while ((long)strAll.size() < HISTORY_FILE_MAX) {
+        size_t cbWant = std::min(sizeof ach, (size_t)HISTORY_FILE_MAX - strAll.size());
+        ssize_t cb = pread(fd, ach, cbWant, offStart + (off_t)strAll.size());
         if (cb < 0 && errno == EINTR)
             continue;
         if (cb < 0)
@@ -81,8 +98,13 @@ static HISTFILE ReadOpenFile(int fd, std::vector<std::string>& vstrLines) {
         if (cb == 0)
             break;
         strAll.append(ach, (size_t)cb);
-        if ((long)strAll.size() > HISTORY_FILE_MAX)
-            return HF_UNUSABLE;
+    }
+    if (offStart > 0) {
+        /* The first line read may be the tail of an older one. */
+        size_t iEnd = strAll.find('\n');
+        if (iEnd == std::string::npos)
+            return HF_UNUSABLE; /* no history has a line this long */
+        strAll.erase(0, iEnd + 1);
     }
     HISTFILE hf = HF_READ;
     size_t iStart = 0;
@@ -91,7 +113,7 @@ static HISTFILE ReadOpenFile(int fd, std::vector<std::string>& vstrLines) {
         if (iEnd == std::string::npos)
             iEnd = strAll.size();
         std::string strLine = strAll.substr(iStart, iEnd - iStart);
-        if (IsStorable(strLine))
+        if (IsReadable(strLine))
             vstrLines.push_back(strLine);
         else if (!strLine.empty())
             hf = HF_UNUSABLE; /* keep what is readable, never write over the rest */
@@ -151,6 +173,27 @@ static BOOL ReplaceFile(const std::string& strPath, const std::vector<std::strin
     return FALSE;
 }
 
+/* Files a save that was killed left behind: only a saver holding the lock
+   makes them, so under the lock every one is stale. */
+static void SweepStaleTemps(const std::string& strPath) {
+    size_t iSlash = strPath.rfind('/');
+    std::string strDir = strPath.substr(0, iSlash == 0 ? 1 : iSlash);
+    std::string strPrefix = strPath.substr(iSlash + 1) + ".";
+    DIR* pdir = opendir(strDir.c_str());
+    if (pdir == NULL)
+        return;
+    while (struct dirent* pent = readdir(pdir)) {
+        std::string_view strName = pent->d_name;
+        if (strName.size() != strPrefix.size() + 6 || !strName.starts_with(strPrefix))
+            continue;
+        std::string_view strSuffix = strName.substr(strPrefix.size());
+        if (std::all_of(strSuffix.begin(), strSuffix.end(),
+                        [](char ch) { return isalnum((unsigned char)ch); }))
+            unlinkat(dirfd(pdir), pent->d_name, 0);
+    }
+    closedir(pdir);
+}
+
 BOOL HistoryFileSave(const char* pszPath, const std::deque<std::string>& vstrNew) {
     std::string strPath = pszPath;
     if (!MakeFolders(strPath))
@@ -167,10 +210,13 @@ BOOL HistoryFileSave(const char* pszPath, const std::deque<std::string>& vstrNew
             return FALSE;
         }
 
+    SweepStaleTemps(strPath);
     std::vector<std::string> vstrLines;
     HISTFILE hf = HistoryFileLoad(pszPath, vstrLines);
     BOOL fDone = FALSE;
     if (hf != HF_UNUSABLE) {
+        /* Lines too long for the file, left there by older versions. */
+        std::erase_if(vstrLines, [](const std::string& str) { return !IsStorable(str); });
         for (const std::string& str : vstrNew)
             if (IsStorable(str) && (vstrLines.empty() || vstrLines.back() != str))
                 vstrLines.push_back(str);

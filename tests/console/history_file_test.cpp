@@ -153,7 +153,7 @@ TEST(HistoryFile, AFileThatCannotBeParsedIsReadAsFarAsPossibleAndNeverWritten) {
              return p;
          },
          {}},
-        {"huge",
+        {"huge, with no line end in its newest part",
          [](const fs::path& p) {
              std::ofstream(p) << "puts a\n";
              fs::resize_file(p, 17 * 1024 * 1024);
@@ -172,6 +172,86 @@ TEST(HistoryFile, AFileThatCannotBeParsedIsReadAsFarAsPossibleAndNeverWritten) {
             EXPECT_EQ(slurp(file), before) << c.name;
         }
     }
+}
+
+// The writer never writes what the reader would leave out: whatever is
+// sent, the next start reads the newest lines, and saving goes on.
+TEST(HistoryFile, HugeLinesNeverMakeAFileTooLargeToReadBack) {
+    qvtest::ScratchDir dir;
+    fs::path file = dir.path() / "history";
+    const std::size_t mib = 1024 * 1024;
+    struct Case {
+        std::size_t length; // of each sent line
+        int count;
+        bool kept;
+    } cases[] = {
+        {mib, 17, false},                     // a paste of 1 MB lines
+        {HISTORY_ENTRY_MAX + 1, 1100, false}, // just too long for the file
+        {HISTORY_ENTRY_MAX, 1100, true},      // the longest kept, a full history of them
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " x " + std::to_string(c.count));
+        fs::remove(file);
+        std::deque<std::string> lines;
+        for (int i = 0; i < c.count; ++i) {
+            std::string n = std::to_string(i) + " ";
+            lines.push_back(n + std::string(c.length - n.size(), 'x'));
+        }
+        lines.push_back("set after 1");
+        ASSERT_TRUE(HistoryFileSave(file.c_str(), lines));
+        EXPECT_LE(fs::file_size(file), std::size_t{16} * mib);
+        ASSERT_TRUE(HistoryFileSave(file.c_str(), {"set later 2"}));
+        HISTFILE hf;
+        auto read = load(file, &hf);
+        EXPECT_EQ(hf, HF_READ);
+        ASSERT_GE(read.size(), 2u);
+        EXPECT_EQ(read[read.size() - 2], "set after 1");
+        EXPECT_EQ(read.back(), "set later 2");
+        EXPECT_EQ(read.size(), c.kept ? std::size_t(HISTORY_MAX) : 2u);
+    }
+}
+
+// A file that grew too large (an older version, another program) gives its
+// newest lines and is written smaller, instead of ending history for good.
+TEST(HistoryFile, ATooLargeHistoryGivesItsNewestLinesAndIsRewritten) {
+    qvtest::ScratchDir dir;
+    fs::path file = dir.path() / "history";
+    {
+        std::ofstream f(file, std::ios::binary);
+        f << "first " << std::string(1024 * 1024, 'y') << "\n";
+        for (int i = 0; f.tellp() < 17 * 1024 * 1024; ++i)
+            f << "puts " << i << " " << std::string(100, 'z') << "\n";
+        f << "newest\n";
+    }
+    HISTFILE hf;
+    auto read = load(file, &hf);
+    EXPECT_EQ(hf, HF_READ);
+    ASSERT_EQ(read.size(), std::size_t(HISTORY_MAX));
+    EXPECT_EQ(read.back(), "newest");
+    ASSERT_TRUE(HistoryFileSave(file.c_str(), {"after"}));
+    read = load(file, &hf);
+    EXPECT_EQ(hf, HF_READ);
+    EXPECT_EQ(read.back(), "after");
+    EXPECT_EQ(read[read.size() - 2], "newest");
+    EXPECT_LT(fs::file_size(file), std::size_t{1024} * 1024);
+}
+
+// A save killed between making its file and renaming it leaves that file;
+// the next save sweeps it (and nothing else).
+TEST(HistoryFile, FilesOfAKilledSaveAreSweptByTheNext) {
+    qvtest::ScratchDir dir;
+    fs::path file = dir.path() / "history";
+    dir.write("history.a1B2c3", std::string(1000, 'x'));
+    dir.write("history.Zz9yY8", "partial");
+    dir.write("history.notes", "mine");
+    dir.write("history.abcdefg", "mine");
+    ASSERT_TRUE(HistoryFileSave(file.c_str(), {"set a 1"}));
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir.path()))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"history", "history.abcdefg", "history.lock",
+                                               "history.notes"}));
 }
 
 TEST(HistoryFile, AFileWithoutReadPermissionIsNotWritten) {
