@@ -8,10 +8,13 @@
 #include "pidfd.h"
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace dos {
@@ -201,6 +204,29 @@ void ChildTable::killAll() {
         killLocked(it, true);
     for (auto& o : orphans)
         pidfdSignal(o.get(), SIGKILL);
+    // A descendant that forked while the tree was being killed is handed to
+    // us once its parent has died: kill and reap until none is left, so
+    // that a tree that keeps detaching cannot slip through one snapshot.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (;;) {
+        for (pid_t pid : ownChildren()) {
+            siginfo_t info{};
+            if (entries_.count(pid) == 0)
+                ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG);
+        }
+        orphans = openOrphans();
+        bool childrenLeft = !orphans.empty();
+        for (auto& o : orphans)
+            pidfdSignal(o.get(), SIGKILL);
+        for (auto& [pid, entry] : entries_) {
+            // Until a child has ended, its children are not yet ours.
+            pollfd ended{entry.pidfd->get(), POLLIN, 0};
+            childrenLeft |= ::poll(&ended, 1, 0) == 0;
+        }
+        if (!childrenLeft || std::chrono::steady_clock::now() > deadline)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void ChildTable::reapOrphans() {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 
@@ -70,6 +72,49 @@ TEST_P(ProgramSignal, EndsTheInterpreterTreeThenDiesOfTheSignal) {
     expectEnded(p, pids.interp, "the interpreter");
     expectEnded(p, pids.child, "its child");
     expectEnded(p, pids.detached, "its detached child");
+}
+
+// The processes started as the file at path (a link: its own name).
+std::vector<pid_t> runningFrom(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = fs::canonical(fs::path(path).parent_path(), ec);
+    const fs::path name = fs::path(path).filename();
+    std::vector<pid_t> found;
+    for (auto& e : std::filesystem::directory_iterator("/proc")) {
+        pid_t pid = static_cast<pid_t>(std::atol(e.path().filename().c_str()));
+        std::string argv0;
+        if (pid <= 0 || !std::getline(std::ifstream(e.path() / "cmdline"), argv0, '\0'))
+            continue;
+        if (fs::path(argv0).filename() != name ||
+            fs::canonical(fs::path(argv0).parent_path(), ec) != folder || !running(pid))
+            continue;
+        found.push_back(pid);
+    }
+    return found;
+}
+
+// A tree that keeps detaching while it is killed: every round a new session
+// whose leader starts a sleeper and ends at once, so the sleeper is handed
+// to us. None may outlive the program.
+TEST_P(ProgramSignal, EndsATreeThatKeepsDetaching) {
+    Program p("#!/bin/sh\nd=$(dirname \"$0\")\n"
+              "ln -s \"$(command -v sleep)\" \"$d/sleeper\"\n"
+              "( while :; do setsid sh -c '\"$0\" 1010 &' \"$d/sleeper\"; done ) &\n"
+              "echo $$ > \"$d/interp.pid\"\n"
+              "exec cat > \"$d/received.bin\"\n");
+    ASSERT_NE(p.frame(), 0u);
+    const std::string sleeper = p.dir() + "/sleeper";
+    ASSERT_TRUE(p.waitUntil([&] {
+        return std::filesystem::exists(sleeper) && runningFrom(sleeper).size() >= 30;
+    })) << runningFrom(sleeper).size()
+        << " sleepers started";
+    ::kill(p.pid(), GetParam());
+    ASSERT_TRUE(p.waitStatus().has_value());
+    EXPECT_TRUE(p.waitUntil([&] { return runningFrom(sleeper).empty(); }))
+        << runningFrom(sleeper).size() << " sleepers outlived the program";
+    for (pid_t pid : runningFrom(sleeper))
+        ::kill(pid, SIGKILL);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
