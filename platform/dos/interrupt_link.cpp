@@ -38,17 +38,45 @@ bool privateFolder(const std::string& path) {
            (st.st_mode & 077) == 0;
 }
 
+// The system's folder for temporary files: $TMPDIR when it names one, else /tmp.
+std::string tempRoot() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp == '/' ? std::string(tmp) : std::string("/tmp");
+}
+
 // Where links live: the user's runtime folder when it is a private one,
-// else a private folder of this user's in /tmp (made if need be).
+// else a private folder of this user's in the temporary folder (made if need
+// be). Anyone can make quorvex-<uid> there first: when it is not ours and
+// private, a folder of ours named quorvex-<uid>.XXXXXX is used instead,
+// where the launcher looks too.
 bool baseFolder(std::string& base) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime == '/' && privateFolder(runtime)) {
         base = runtime;
         return true;
     }
-    base = "/tmp/quorvex-" + std::to_string(getuid());
-    if (mkdir(base.c_str(), 0700) != 0 && errno != EEXIST)
+    const std::string root = tempRoot();
+    const std::string name = "quorvex-" + std::to_string(getuid());
+    base = root + "/" + name;
+    if (mkdir(base.c_str(), 0700) == 0 || (errno == EEXIST && privateFolder(base)))
+        return privateFolder(base);
+    if (DIR* dir = opendir(root.c_str())) {
+        const std::string prefix = name + ".";
+        while (dirent* e = readdir(dir)) {
+            std::string found = e->d_name;
+            if (found.size() == prefix.size() + 6 && found.starts_with(prefix) &&
+                privateFolder(root + "/" + found)) {
+                base = root + "/" + found;
+                closedir(dir);
+                return true;
+            }
+        }
+        closedir(dir);
+    }
+    std::string templ = base + ".XXXXXX";
+    if (mkdtemp(templ.data()) == nullptr)
         return false;
+    base = templ;
     return privateFolder(base);
 }
 

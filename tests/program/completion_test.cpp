@@ -116,8 +116,10 @@ TEST(ConsoleCompletion, ABusyInterpreterLeavesTheWindowAnsweringAndItsLateAnswer
 // The answers FIFO of the program's link.
 std::string answersFifo(Program& p) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string base =
-        runtime && *runtime ? std::string(runtime) : "/tmp/quorvex-" + std::to_string(getuid());
+    const char* tmp = std::getenv("TMPDIR");
+    std::string base = runtime && *runtime ? std::string(runtime)
+                                           : std::string(tmp && *tmp == '/' ? tmp : "/tmp") +
+                                                 "/quorvex-" + std::to_string(getuid());
     return base + "/quorvex-" + std::to_string(p.pid()) + "/answers";
 }
 

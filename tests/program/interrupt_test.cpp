@@ -3,7 +3,15 @@
 // procedures and variables.
 #include "program_harness.h"
 
+#include "scratch_dir.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using qvtest::Program;
 
@@ -159,6 +167,49 @@ TEST(ConsoleInterrupt, WithoutTheMeansTheWindowSaysSoOnceAndNothingIsLost) {
     p.must("key pause tap ctrl");
     expectAnswer(p, "puts $keep", "7");
     EXPECT_EQ(p.findBox("cannot be interrupted", false), 0u);
+}
+// With no runtime folder, the link lives in quorvex-<uid> of the temporary
+// folder; whoever made that first, and however, interrupts still work and
+// no folder but one of our own private ones is used.
+TEST(ConsoleInterrupt, AForeignOrOpenLinkFolderIsNotUsedAndInterruptsStillWork) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"open to all",
+         [](const std::string& f) { ::mkdir(f.c_str(), 0777), ::chmod(f.c_str(), 0777); }},
+        {"another user's",
+         [](const std::string& f) {
+             ::mkdir(f.c_str(), 0700);
+             if (::chown(f.c_str(), 65534, 65534) != 0)
+                 ::chmod(f.c_str(), 0777); // not root: at least not private
+         }},
+        {"a link to a private folder",
+         [](const std::string& f) {
+             ::mkdir((f + "-real").c_str(), 0700);
+             ::symlink((f + "-real").c_str(), f.c_str());
+         }},
+        {"a file", [](const std::string& f) { std::ofstream(f) << "x"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvtest::ScratchDir tmp;
+        const std::string planted = tmp.path().string() + "/quorvex-" + std::to_string(getuid());
+        c.make(planted);
+        Program p(std::string(), {}, {"XDG_RUNTIME_DIR=", "TMPDIR=" + tmp.path().string()});
+        ASSERT_TRUE(p.waitForPane("% "));
+        expectAnswer(p, "set keep 5; puts ready", "ready");
+        submitAtPrompt(p, "while 1 {}");
+        interruptWith(p, "pause tap ctrl", "while 1 {}");
+        expectAnswer(p, "puts $keep", "5");
+        EXPECT_EQ(p.findBox("interrupted", false), 0u);
+        // Nothing was made inside what was planted.
+        std::error_code ec;
+        if (fs::is_directory(planted, ec)) {
+            EXPECT_TRUE(fs::is_empty(planted, ec));
+        }
+    }
 }
 
 } // namespace
