@@ -117,9 +117,14 @@ BOOL CandidateListCreate(HWND hwndParent, HWND hwndEntryField) {
     return TRUE;
 }
 
-void CandidateListShow(const std::vector<std::string>& vstr) {
+void CandidateListShow(const CANDIDATES& cand) {
+    std::vector<std::string> vstr = cand.vstr;
     if (hwndList == NULLHANDLE || vstr.empty())
         return;
+    /* A list that was cut says so on its last line, which picks nothing. */
+    if (cand.cTotal > vstr.size())
+        vstr.push_back("(" + std::to_string(vstr.size()) + " of " + std::to_string(cand.cTotal) +
+                       " shown)");
     WinSendMsg(hwndList, LM_DELETEALL, 0, 0);
     for (const std::string& str : vstr)
         WinSendMsg(hwndList, LM_INSERTITEM, MPFROMSHORT((USHORT)LIT_END), MPFROMP(str.c_str()));

@@ -7,6 +7,7 @@
    the candidates when the first could not decide. */
 #include "console.h"
 
+#include <algorithm>
 #include <cstring>
 
 #define TID_COMPLETION 0x7C01
@@ -28,7 +29,7 @@ static ULONG msWaited;
    word as it then stood: what a second Tab lists. */
 static BOOL fListable;
 static std::string strListWord;
-static std::vector<std::string> vstrListable;
+static CANDIDATES candListable;
 static std::string strBefore, strAfter; /* the field around the caret at Tab */
 static std::string strUnread;           /* answer bytes not yet a whole line */
 static BOOL fDropping;                  /* inside an over-long line */
@@ -67,32 +68,41 @@ static BOOL HexDecode(const std::string& strHex, std::string& str) {
     return TRUE;
 }
 
-/* The longest common beginning of the candidates, ending on a whole
-   character. */
-static std::string CommonPrefix(const std::vector<std::string>& vstr) {
-    std::string str = vstr[0];
-    for (const std::string& s : vstr) {
-        size_t n = 0;
-        while (n < str.size() && n < s.size() && str[n] == s[n])
-            n++;
-        str.resize(n);
+/* A common beginning cut back to whole escapes: "\u00" of "\u000A" and
+   "\u000B", or a lone backslash, would read as other characters. */
+static std::string WholeEscapes(const std::string& str) {
+    size_t i = 0;
+    while (i < str.size()) {
+        if (str[i] != '\\') {
+            i++;
+            continue;
+        }
+        size_t cch = i + 1 < str.size() && str[i + 1] == 'u' ? 6 : 2;
+        if (i + cch > str.size())
+            return str.substr(0, i);
+        i += cch;
     }
-    while (!str.empty() && ((unsigned char)str.back() & 0xC0) == 0x80)
-        str.pop_back();
-    if (!str.empty() && ((unsigned char)str.back() & 0xC0) == 0xC0)
-        str.pop_back();
     return str;
 }
 
-static void Apply(HWND hwnd, const std::string& strWord, const std::vector<std::string>& vstr) {
-    if (vstr.empty() || ConsoleFieldText(hwnd) != strBefore + strAfter)
+/* Text the field can hold as typed: no control characters, which would
+   end the line or hide what it runs. */
+static BOOL IsFieldText(const std::string& str) {
+    for (unsigned char c : str)
+        if (c < 0x20 || c == 0x7F)
+            return FALSE;
+    return TRUE;
+}
+
+static void Apply(HWND hwnd, const std::string& strWord, const CANDIDATES& cand) {
+    if (cand.vstr.empty() || ConsoleFieldText(hwnd) != strBefore + strAfter)
         return;
     if (strBefore.size() < strWord.size() ||
         strBefore.compare(strBefore.size() - strWord.size(), strWord.size(), strWord) != 0)
         return;
-    std::string strNew = vstr.size() == 1 ? vstr[0] : CommonPrefix(vstr);
+    std::string strNew = cand.cTotal == 1 ? cand.vstr[0] : WholeEscapes(cand.strCommon);
     /* Several candidates that share no more than the word leave it as it is. */
-    if (vstr.size() > 1 &&
+    if (cand.cTotal > 1 &&
         (strNew.size() < strWord.size() || strNew.compare(0, strWord.size(), strWord) != 0))
         strNew = strWord;
     std::string strHead = strBefore.substr(0, strBefore.size() - strWord.size()) + strNew;
@@ -105,16 +115,22 @@ static void Apply(HWND hwnd, const std::string& strWord, const std::vector<std::
                    0);
         strBefore = strHead;
     }
-    fListable = vstr.size() > 1;
+    fListable = cand.cTotal > 1;
     if (fListable) {
         strListWord = strNew;
-        vstrListable = vstr;
+        candListable = cand;
     }
 }
 
 void ConsoleCompletionPick(HWND hwnd, const std::string& strCandidate) {
-    if (fListable)
-        Apply(hwnd, strListWord, {strCandidate});
+    const std::vector<std::string>& vstr = candListable.vstr;
+    /* Only a candidate: the list's last line may say that it was cut. */
+    if (fListable && std::binary_search(vstr.begin(), vstr.end(), strCandidate)) {
+        CANDIDATES cand;
+        cand.vstr = {strCandidate};
+        cand.cTotal = 1;
+        Apply(hwnd, strListWord, cand);
+    }
     fListable = FALSE;
 }
 
@@ -150,18 +166,27 @@ static void TakeAnswer(HWND hwnd, const std::string& strLine) {
         CompleteFilesHere(hwnd);
         return;
     }
+    /* The word, how many candidates there are, their common beginning,
+       and the candidates sent. */
     std::string strWord;
-    std::vector<std::string> vstr;
-    if (!HexDecode(vstrFields[1], strWord))
+    CANDIDATES cand;
+    if (vstrFields.size() < 4 || !HexDecode(vstrFields[1], strWord) || vstrFields[2].empty() ||
+        vstrFields[2].size() > 9 ||
+        vstrFields[2].find_first_not_of("0123456789") != std::string::npos ||
+        !HexDecode(vstrFields[3], cand.strCommon) || !IsFieldText(cand.strCommon))
         return;
-    for (size_t k = 2; k < vstrFields.size(); k++) {
+    cand.cTotal = (size_t)std::stoul(vstrFields[2]);
+    for (size_t k = 4; k < vstrFields.size(); k++) {
         std::string str;
-        if (!HexDecode(vstrFields[k], str) || str.empty() || str.find('\0') != std::string::npos)
+        if (!HexDecode(vstrFields[k], str) || str.empty() || !IsFieldText(str))
             return;
-        vstr.push_back(str);
+        cand.vstr.push_back(str);
     }
+    if (cand.cTotal < cand.vstr.size() || cand.vstr.size() > CANDIDATES_SHOWN)
+        return;
+    std::sort(cand.vstr.begin(), cand.vstr.end());
     StopWaiting(hwnd);
-    Apply(hwnd, strWord, vstr);
+    Apply(hwnd, strWord, cand);
 }
 
 /* Reads what has arrived; whole lines are taken, an over-long one dropped. */
@@ -193,7 +218,7 @@ void ConsoleComplete(HWND hwnd) {
     if (cbCaret > strText.size())
         cbCaret = strText.size();
     if (fListable && strText == strBefore + strAfter && cbCaret == strBefore.size()) {
-        CandidateListShow(vstrListable);
+        CandidateListShow(candListable);
         return;
     }
     fListable = FALSE;
@@ -217,10 +242,10 @@ BOOL ConsoleCompletionTimer(HWND hwnd, ULONG idTimer) {
     ReadAnswers(hwnd);
     msWaited += COMPLETION_POLL_MS;
     std::string strWord;
-    std::vector<std::string> vstr;
-    if (fAwaitingFile && FileCompletionResult(ulLastRequest, strWord, vstr)) {
+    CANDIDATES cand;
+    if (fAwaitingFile && FileCompletionResult(ulLastRequest, strWord, cand)) {
         StopWaiting(hwnd);
-        Apply(hwnd, strWord, vstr);
+        Apply(hwnd, strWord, cand);
     } else if (fAwaiting && msWaited >= COMPLETION_WAIT_MS) {
         CompleteFilesHere(hwnd);
     } else if (fAwaitingFile && msWaited >= FILE_WAIT_MS) {

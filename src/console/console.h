@@ -56,6 +56,15 @@ BOOL ConsoleInstall(HWND hwndFrameWnd, HWND hwndEntryField);
 BOOL ConsoleIsInterruptKey(HWND hwnd, MPARAM mp1, MPARAM mp2);
 /* Asks the interpreter to interrupt its command; says once if it cannot. */
 void ConsoleInterrupt(void);
+
+/* The candidates of one completion. */
+#define CANDIDATES_SHOWN 1000
+typedef struct _CANDIDATES {
+    std::vector<std::string> vstr; /* sorted; the first CANDIDATES_SHOWN only */
+    size_t cTotal;                 /* how many there are in all */
+    std::string strCommon;         /* the common beginning of all of them */
+} CANDIDATES;
+
 /* Tab, unmodified, pressed. */
 BOOL ConsoleIsCompleteKey(MPARAM mp1, MPARAM mp2);
 /* Asks the interpreter to complete the word before the entry field's caret;
@@ -69,7 +78,7 @@ void ConsoleCompletionPick(HWND hwnd, const std::string& strCandidate);
 /* The list of candidates a second Tab shows above the entry field; its
    notifications come to the entry field. */
 BOOL CandidateListCreate(HWND hwndParent, HWND hwndEntryField);
-void CandidateListShow(const std::vector<std::string>& vstr);
+void CandidateListShow(const CANDIDATES& cand);
 void CandidateListClose(void);
 BOOL CandidateListIsOpen(void);
 /* FALSE when the notification is not the list's. */
@@ -84,13 +93,14 @@ BOOL IsUtf8Text(std::string_view str);
    current directory. The word before the caret and what it names; FALSE
    when it is no file name (a command, a variable, an escape left to Tcl). */
 BOOL FileCompletionWord(const std::string& strBefore, std::string& strWord, std::string& strName);
-/* The names beginning with strName, as literal Tcl words, sorted. */
-std::vector<std::string> FileCandidates(PID pid, const std::string& strName);
+/* The names beginning with strName, as literal Tcl words, sorted. Only
+   names the interpreter reads back as the same file are offered. */
+CANDIDATES FileCandidates(PID pid, const std::string& strName);
 /* One literal Tcl word, as a typed line carries a chosen file's name. */
 std::string QuoteFileWord(const std::string& strName);
 /* Looks them up on a thread; FileCompletionResult gives them once found. */
 BOOL FileCompletionStart(ULONG ulRequest, const std::string& strBefore);
-BOOL FileCompletionResult(ULONG ulRequest, std::string& strWord, std::vector<std::string>& vstr);
+BOOL FileCompletionResult(ULONG ulRequest, std::string& strWord, CANDIDATES& cand);
 /* Submits the clipboard's lines; FALSE when it holds no line end. */
 BOOL ConsolePasteLines(HWND hwndEntryField);
 std::string ConsoleFieldText(HWND hwnd);

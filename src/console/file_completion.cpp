@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#define FILE_CANDIDATES_MAX 1000
 
 typedef struct _FILEQUERY {
     ULONG ulRequest;
@@ -26,7 +26,7 @@ static std::mutex mtxResult;
 static BOOL fResultReady;
 static ULONG ulResultRequest;
 static std::string strResultWord;
-static std::vector<std::string> vstrResult;
+static CANDIDATES candResult;
 
 static BOOL IsWordBreak(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == ';' ||
@@ -105,19 +105,55 @@ static std::string FolderOf(PID pid, const std::string& strDirPart) {
     return std::string(achCwd) + "/" + strDir;
 }
 
-std::vector<std::string> FileCandidates(PID pid, const std::string& strName) {
-    std::vector<std::string> vstr;
+/* Whether the interpreter reads a name's bytes back as the same name: it
+   decodes names in the encoding of its locale, which it inherits from us,
+   and reads typed lines as UTF-8. */
+static BOOL LocaleIsUtf8(void) {
+    locale_t loc = newlocale(LC_CTYPE_MASK, "", (locale_t)0);
+    if (loc == (locale_t)0)
+        return FALSE;
+    BOOL f = strcmp(nl_langinfo_l(CODESET, loc), "UTF-8") == 0;
+    freelocale(loc);
+    return f;
+}
+
+static BOOL NameReadsBack(const std::string& strName, BOOL fUtf8Locale) {
+    if (fUtf8Locale)
+        return IsUtf8Text(strName);
+    return std::all_of(strName.begin(), strName.end(),
+                       [](char c) { return (unsigned char)c < 0x80; });
+}
+
+/* The common beginning of sorted names, ending on a whole character. */
+static std::string CommonBeginning(const std::string& strFirst, const std::string& strLast) {
+    size_t n = 0;
+    while (n < strFirst.size() && n < strLast.size() && strFirst[n] == strLast[n])
+        n++;
+    while (n > 0 && n < strFirst.size() && ((unsigned char)strFirst[n] & 0xC0) == 0x80)
+        n--;
+    return strFirst.substr(0, n);
+}
+
+CANDIDATES FileCandidates(PID pid, const std::string& strName) {
+    CANDIDATES cand;
+    cand.cTotal = 0;
     size_t iSlash = strName.rfind('/');
     std::string strDirPart = iSlash == std::string::npos ? "" : strName.substr(0, iSlash + 1);
     std::string strPrefix = iSlash == std::string::npos ? strName : strName.substr(iSlash + 1);
-    if (strDirPart.empty() && strName == "~")
-        return {QuoteFileWord("~/")};
+    if (strDirPart.empty() && strName == "~") {
+        cand.vstr = {QuoteFileWord("~/")};
+        cand.cTotal = 1;
+        cand.strCommon = cand.vstr[0];
+        return cand;
+    }
     std::string strFolder = FolderOf(pid, strDirPart);
     if (strFolder.empty())
-        return vstr;
+        return cand;
     DIR* pdir = opendir(strFolder.c_str());
     if (pdir == NULL)
-        return vstr;
+        return cand;
+    std::vector<std::string> vstrNames;
+    BOOL fUtf8Locale = LocaleIsUtf8();
     while (struct dirent* pent = readdir(pdir)) {
         std::string strEntry = pent->d_name;
         if (strEntry == "." || strEntry == ".." || strEntry.compare(0, strPrefix.size(), strPrefix))
@@ -125,22 +161,34 @@ std::vector<std::string> FileCandidates(PID pid, const std::string& strName) {
         /* As glob sees them: hidden names only when asked for. */
         if (strEntry[0] == '.' && (strPrefix.empty() || strPrefix[0] != '.'))
             continue;
+        if (NameReadsBack(strDirPart + strEntry, fUtf8Locale))
+            vstrNames.push_back(strEntry);
+    }
+    closedir(pdir);
+    std::sort(vstrNames.begin(), vstrNames.end());
+    cand.cTotal = vstrNames.size();
+    for (size_t i = 0; i < vstrNames.size() && i < CANDIDATES_SHOWN; i++) {
+        std::string strEntry = vstrNames[i];
         struct stat st;
         std::string strPath = strFolder + "/" + strEntry;
         if (stat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             strEntry += '/';
-        vstr.push_back(QuoteFileWord(strDirPart + strEntry));
-        if (vstr.size() >= FILE_CANDIDATES_MAX)
-            break;
+        cand.vstr.push_back(QuoteFileWord(strDirPart + strEntry));
     }
-    closedir(pdir);
-    std::sort(vstr.begin(), vstr.end());
-    return vstr;
+    if (cand.cTotal == 1)
+        cand.strCommon = cand.vstr[0];
+    else if (cand.cTotal > 1) {
+        std::string strCommon = strDirPart + CommonBeginning(vstrNames.front(), vstrNames.back());
+        cand.strCommon = strCommon.empty() ? "" : QuoteFileWord(strCommon);
+    }
+    /* A quoted folder name sorts as its quoted form does. */
+    std::sort(cand.vstr.begin(), cand.vstr.end());
+    return cand;
 }
 
 static void FileQueryThread(void* pv) {
     PFILEQUERY pq = (PFILEQUERY)pv;
-    std::vector<std::string> vstr = FileCandidates(pq->pid, pq->strName);
+    CANDIDATES cand = FileCandidates(pq->pid, pq->strName);
     std::lock_guard<std::mutex> lock(mtxResult);
     /* A slower look-up for an older Tab never hides a newer one's. */
     if (fResultReady && ulResultRequest > pq->ulRequest) {
@@ -150,7 +198,7 @@ static void FileQueryThread(void* pv) {
     fResultReady = TRUE;
     ulResultRequest = pq->ulRequest;
     strResultWord = pq->strWord;
-    vstrResult.swap(vstr);
+    candResult = std::move(cand);
     delete pq;
 }
 
@@ -169,12 +217,12 @@ BOOL FileCompletionStart(ULONG ulRequest, const std::string& strBefore) {
     return TRUE;
 }
 
-BOOL FileCompletionResult(ULONG ulRequest, std::string& strWord, std::vector<std::string>& vstr) {
+BOOL FileCompletionResult(ULONG ulRequest, std::string& strWord, CANDIDATES& cand) {
     std::lock_guard<std::mutex> lock(mtxResult);
     if (!fResultReady || ulResultRequest != ulRequest)
         return FALSE;
     fResultReady = FALSE;
     strWord = strResultWord;
-    vstr.swap(vstrResult);
+    cand = std::move(candResult);
     return TRUE;
 }

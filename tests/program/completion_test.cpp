@@ -275,4 +275,55 @@ TEST(ConsoleCompletion, AnInterpreterThatIsNotTheLauncherHasFileNamesCompletedIn
     completes(p, "source inn", "source inner_file.tcl");
 }
 
+// The common beginning is taken over every candidate, though the list
+// shows the first thousand and says how many there are.
+TEST(ConsoleCompletion, ACutListStillCompletesOverAllCandidatesAndSaysItWasCut) {
+    Program p;
+    ready(p, "for {set i 0} {$i <= 1000} {incr i} {proc [format p_a%04d $i] {} {}}; "
+             "proc p_b {} {}");
+    completes(p, "p_", "p_");
+    unsigned long list = openList(p);
+    ASSERT_NE(list, 0u) << "no list of candidates";
+    EXPECT_EQ(p.send(list, kQueryItemCount, 0, 0), 1001u);
+    // Its last line picks nothing.
+    p.must("key end tap");
+    p.must("key enter tap");
+    EXPECT_TRUE(p.waitUntil([&] { return candidateList(p) == 0; }));
+    EXPECT_EQ(p.text(p.entry()), "p_");
+    completes(p, "p_a1", "p_a1000");
+}
+
+// Names come as one literal word each: a command or variable name with a
+// line break or blanks in it never becomes a second command.
+TEST(ConsoleCompletion, OddCommandAndVariableNamesComeAsOneLiteralWord) {
+    Program p;
+    ready(p, "proc \"zzcmd\\nputs INJECTED-RAN\" {} {puts proc-ran}; set {odd var} 5; "
+             "set odd\\}var 6; set tally(x\\ y\\)) 7");
+    completes(p, "zzc", "zzcmd\\u000Aputs\\ INJECTED-RAN");
+    p.must("key enter tap");
+    ASSERT_TRUE(p.waitForPane("\nproc-ran\n% ")) << p.paneText();
+    EXPECT_EQ(p.paneText().find("\nINJECTED-RAN"), std::string::npos) << p.paneText();
+    completes(p, "puts $od", "puts ${odd var}");
+    completes(p, "puts $tally(", "puts $tally(x\\ y\\))");
+    p.must("key enter tap");
+    ASSERT_TRUE(p.waitForPane("\n7\n% ")) << p.paneText();
+}
+
+// A file whose name is not valid in the locale's encoding is not offered as
+// the look-alike the interpreter would read instead, by the interpreter or
+// by the window while the interpreter is busy.
+TEST(ConsoleCompletion, AFileIsOfferedOnlyByANameThatReadsBackAsIt) {
+    Program p(std::string(), {}, {"LC_ALL=C.UTF-8"});
+    std::ofstream(fs::path(p.dir()) / "lk_ok.tcl") << "puts ok\n";
+    std::ofstream(fs::path(p.dir()) / "lk\xff\xfe.tcl") << "puts wrong\n";
+    ready(p, "proc zebra_cmd {} {}");
+    completes(p, "source lk", "source lk_ok.tcl");
+    clearField(p);
+    p.submit("puts busy; while {![file exists release]} {after 20}; puts idle");
+    ASSERT_TRUE(p.waitForPane("\nbusy"));
+    completes(p, "source lk", "source lk_ok.tcl");
+    std::ofstream(fs::path(p.dir()) / "release") << "\n";
+    ASSERT_TRUE(p.waitForPane("\nidle", 20000));
+}
+
 } // namespace
