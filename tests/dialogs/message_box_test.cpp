@@ -42,7 +42,8 @@ TEST_F(MessageBoxTest, KeysGiveTheirAnswers) {
         {"Esc cancels where there is Cancel", MB_OKCANCEL, {esc}, MBID_CANCEL},
         {"Esc in Yes/No/Cancel", MB_YESNOCANCEL, {esc}, MBID_CANCEL},
         {"R picks Retry", MB_RETRYCANCEL, {r}, MBID_RETRY},
-        {"OK alone ignores Esc", MB_OK | MB_ICONEXCLAMATION, {esc, enter}, MBID_OK},
+        {"Esc closes a box with OK alone", MB_OK | MB_ICONEXCLAMATION, {esc}, MBID_OK},
+        {"Esc closes a box with Enter alone", MB_ENTER, {esc}, MBID_ENTER},
         {"Enter box", MB_ENTER, {enter}, MBID_ENTER},
     };
     HWND frame = makeOwner();

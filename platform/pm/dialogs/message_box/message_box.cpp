@@ -25,7 +25,11 @@ MRESULT EXPENTRY messageBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_COMMAND: {
         auto* content = static_cast<const MessageBoxContent*>(WinQueryWindowPtr(hwnd, QWL_USER));
         ULONG id = SHORT1FROMMP(mp1);
-        // Esc asks for DID_CANCEL, which only a box with a Cancel button gives.
+        // Esc asks for DID_CANCEL: Cancel where the box has it, the only
+        // answer of a box with one button, and nothing in a box that asks
+        // a question without Cancel.
+        if (content && id == DID_CANCEL && !content->has(id) && content->buttons.size() == 1)
+            id = content->buttons[0].id;
         if (content && !content->has(id))
             return nullptr;
         WinDismissDlg(hwnd, id);
