@@ -37,8 +37,10 @@ std::string modulePath() {
 } // namespace
 
 std::unique_ptr<Driver> createSdlDriver() {
-    if (!desktopAvailable())
+    if (!desktopAvailable()) {
+        std::fprintf(stderr, "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
         return nullptr;
+    }
     // The X display answers while the module and SDL's libraries load (or
     // after them, when no thread can be started for it).
     auto ahead = std::async(std::launch::async | std::launch::deferred, sdl::readX11Ahead);

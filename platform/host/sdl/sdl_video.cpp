@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace host::sdl {
 
@@ -15,6 +17,18 @@ bool showsWindows(const char* driver) {
     if (std::getenv("SDL_VIDEODRIVER"))
         return true;
     return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+// The displays asked for, as the environment names them.
+std::string displayNames() {
+    std::string names;
+    for (const char* var : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = std::getenv(var);
+        if (!value || !*value)
+            continue;
+        names += (names.empty() ? "" : ", ") + std::string(var) + "=" + value;
+    }
+    return names.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : names;
 }
 
 } // namespace
@@ -44,6 +58,12 @@ SdlVideo::SdlVideo() {
     }
     initialised_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     ok_ = initialised_ && showsWindows(SDL_GetCurrentVideoDriver());
+    if (!ok_) {
+        // One line that names the display, before the error output is the
+        // window's: the program's own box text follows it.
+        std::fprintf(stderr, "cannot open the display (%s): %s\n", displayNames().c_str(),
+                     initialised_ ? "no desktop answers" : SDL_GetError());
+    }
 }
 
 SdlVideo::~SdlVideo() {
