@@ -1,10 +1,12 @@
 #include "gfx/kept_font_facts.h"
 
 #include "gfx/font_facts_store.h"
+#include "gfx/font_name.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -55,10 +57,27 @@ void runChecks() {
     }
 }
 
+// Within what any face of `points` measures at the text's resolution (96
+// dots an inch), with room for tall scripts and wide faces.
+bool plausibleFacts(const FontFacts& f, int points) {
+    const int em = std::max(points, 1) * 96 / 72 + 1;
+    const int most = 4 * em + 4;
+    return f.ascent >= 1 && f.descent >= 0 && f.height >= f.ascent + f.descent &&
+           f.height <= most && f.averageCharWidth >= 1 && f.averageCharWidth <= most &&
+           f.maxCharWidth >= 1 && f.maxCharWidth <= most && f.underlineThickness >= 1 &&
+           f.underlineThickness <= f.height && f.underlineOffset >= 1 &&
+           f.underlineOffset <= f.height;
+}
+
 } // namespace
 
 std::optional<FontFacts> findKeptFontFacts(std::string_view fontName) {
-    return store().find(fontName);
+    auto kept = store().find(fontName);
+    // Facts no font of the size could have would lay out a window that
+    // cannot be used for a whole run: such a font is measured instead.
+    if (kept && !plausibleFacts(*kept, parseFontName(fontName).points))
+        return std::nullopt;
+    return kept;
 }
 
 void keepFontFacts(std::string_view fontName, const FontFacts& measured) {

@@ -23,12 +23,22 @@ TEST(KeptFontFacts, ServeTheNextStartAndAreCorrectedByTheCheck) {
     gfx::FontFacts real = gfx::measureFont("9.WarpSans");
     gfx::FontFacts stale = real;
     stale.ascent += 5;
+    stale.height += 5;
     stale.loadedFamily = "Gone Sans";
+    // And facts no font of its size could have, in a file that is otherwise
+    // well formed: that font is measured instead of laid out from them.
+    gfx::FontFacts absurd = gfx::measureFont("12.Helv");
+    const gfx::FontFacts helv = absurd;
+    absurd.ascent = absurd.height = absurd.maxCharWidth = 30000;
     {
         gfx::FontFactsStore earlier(file, gfx::FontFactsStore::currentStamp());
         earlier.put("9.WarpSans", stale);
+        earlier.put("12.Helv", absurd);
         ASSERT_TRUE(earlier.save());
     }
+    gfx::Font measured = gfx::Font::fromName("12.Helv");
+    EXPECT_EQ(measured.ascent(), helv.ascent);
+    EXPECT_EQ(measured.maxCharWidth(), helv.maxCharWidth);
 
     // Served without measuring; the check then measures it again.
     gfx::Font font = gfx::Font::fromName("9.WarpSans");
