@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace dos {
 
@@ -19,6 +20,16 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 pid_t armedIn = 0;
+
+struct DeathHandlers {
+    std::mutex lock;
+    std::vector<void (*)()> fns;
+};
+
+DeathHandlers& deathHandlers() {
+    static DeathHandlers* h = new DeathHandlers; // outlives the exit handlers
+    return *h;
+}
 
 // Only hands the signal on: the work is done on the guard thread.
 void onSignal(int sig) {
@@ -37,6 +48,12 @@ void endEveryChild() {
 
 [[noreturn]] void dieOf(int sig) {
     endEveryChild();
+    {
+        DeathHandlers& h = deathHandlers();
+        std::lock_guard<std::mutex> g(h.lock);
+        for (auto fn : h.fns)
+            fn();
+    }
     // Dying of the signal itself tells our own parent why we ended.
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
@@ -104,6 +121,12 @@ void arm() {
 void armChildGuards() {
     static std::once_flag once;
     std::call_once(once, arm);
+}
+
+void atSignalDeath(void (*fn)()) {
+    DeathHandlers& h = deathHandlers();
+    std::lock_guard<std::mutex> g(h.lock);
+    h.fns.push_back(fn);
 }
 
 } // namespace dos

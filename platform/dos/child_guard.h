@@ -11,4 +11,9 @@ namespace dos {
 // too; and orphans handed to us are reaped soon after they end.
 void armChildGuards();
 
+// Runs fn when the process dies of one of those signals, after the
+// children's trees are ended (exit handlers do not run then): files of
+// ours that only this process can remove.
+void atSignalDeath(void (*fn)());
+
 } // namespace dos

@@ -3,6 +3,8 @@
 // so that no other user can plant or read a request.
 #include "doscalls.h"
 
+#include "child_guard.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -171,7 +173,10 @@ APIRET DosCreateInterruptLink(void) {
         l.owner = getpid();
     }
     static std::once_flag atExit;
-    std::call_once(atExit, [] { std::atexit(removeLink); });
+    std::call_once(atExit, [] {
+        std::atexit(removeLink);
+        dos::atSignalDeath(removeLink);
+    });
     return NO_ERROR;
 }
 

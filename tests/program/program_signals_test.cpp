@@ -2,6 +2,7 @@
 // not on a signal, not when it is killed outright (the interpreter at
 // least), and not a process that detached itself from the interpreter.
 #include "program_harness.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using qvtest::Program;
 
@@ -62,9 +64,15 @@ void expectEnded(Program& p, pid_t pid, const char* what) {
 class ProgramSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(ProgramSignal, EndsTheInterpreterTreeThenDiesOfTheSignal) {
-    Program p(kSpawner);
+    // The interrupt link's files in a folder of the test's.
+    qvtest::ScratchDir tmp;
+    Program p(kSpawner, {}, {"XDG_RUNTIME_DIR=", "TMPDIR=" + tmp.path().string()});
     ASSERT_NE(p.frame(), 0u);
     Pids pids = startedProcesses(p);
+    const std::string link = tmp.path().string() + "/quorvex-" + std::to_string(getuid()) +
+                             "/quorvex-" + std::to_string(p.pid());
+    ASSERT_TRUE(p.waitUntil([&] { return std::filesystem::exists(link + "/interrupt"); }))
+        << "no link at " << link;
     ::kill(p.pid(), GetParam());
     auto status = p.waitStatus();
     ASSERT_TRUE(status.has_value());
@@ -72,6 +80,7 @@ TEST_P(ProgramSignal, EndsTheInterpreterTreeThenDiesOfTheSignal) {
     expectEnded(p, pids.interp, "the interpreter");
     expectEnded(p, pids.child, "its child");
     expectEnded(p, pids.detached, "its detached child");
+    EXPECT_FALSE(std::filesystem::exists(link)) << link << " was left behind";
 }
 
 // The processes started as the file at path (a link: its own name).
