@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using qvtest::Program;
@@ -210,6 +214,60 @@ TEST(ConsoleInterrupt, AForeignOrOpenLinkFolderIsNotUsedAndInterruptsStillWork) 
             EXPECT_TRUE(fs::is_empty(planted, ec));
         }
     }
+}
+
+// Interrupts that arrive at any moment, also just as a command ends, only
+// ever stop the user's command: the console's own work after it (the prompt,
+// reading the next line) always goes on, and the session answers after a
+// storm of them over thousands of short commands.
+TEST(ConsoleInterrupt, AStormOfInterruptsBetweenShortCommandsNeverLosesTheSession) {
+    qvtest::ScratchDir tmp;
+    Program p(std::string(), {}, {"XDG_RUNTIME_DIR=", "TMPDIR=" + tmp.path().string()});
+    ASSERT_TRUE(p.waitForPane("% "));
+    expectAnswer(p, "set n 0; set keep 9; puts ready", "ready");
+    const std::string fifo = tmp.path().string() + "/quorvex-" + std::to_string(getuid()) +
+                             "/quorvex-" + std::to_string(p.pid()) + "/interrupt";
+    std::atomic<bool> stop{false};
+    std::atomic<long> sent{0};
+    // A launcher that ended would end the test by SIGPIPE instead of failing it.
+    ::signal(SIGPIPE, SIG_IGN);
+    // Blocking writes: as fast as the console's helper takes them.
+    std::thread storm([&] {
+        int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        while (fd >= 0 && !stop && ::write(fd, "interrupt\n", 10) == 10)
+            ++sent;
+        if (fd >= 0)
+            ::close(fd);
+    });
+    const size_t kCommands = 1000;
+    std::string lines;
+    // Of lengths from none to a few milliseconds, so that interrupts land in
+    // them as well as just after them.
+    for (size_t i = 0; i < kCommands; ++i)
+        lines += "incr n; after [expr {$n & 3}]\n";
+    size_t promptsBefore = count(paneLines(p), "% ");
+    p.setClipboard(lines);
+    p.must("key v tap ctrl");
+    // Each command ends with a prompt, interrupted or not.
+    bool allRan =
+        p.waitUntil([&] { return count(paneLines(p), "% ") >= promptsBefore + kCommands; }, 60000);
+    stop = true;
+    storm.join();
+    ASSERT_TRUE(allRan) << "not every command came back to the prompt; the pane ends:\n"
+                        << paneLines(p).substr(
+                               paneLines(p).size() > 2000 ? paneLines(p).size() - 2000 : 0);
+    EXPECT_GT(sent.load(), 0);
+    EXPECT_GT(count(paneLines(p), "\ninterrupted\n"), 0u) << "no command was interrupted";
+    // Interrupts still in the FIFO may stop the first tries; the session
+    // answers one.
+    bool answered = false;
+    for (int attempt = 0; attempt < 50 && !answered; ++attempt) {
+        submitAtPrompt(p, "puts \"alive $keep\"");
+        answered = p.waitUntil(
+            [&] { return paneLines(p).find("\nalive 9\n% ") != std::string::npos; }, 2000);
+    }
+    EXPECT_TRUE(answered) << "the session no longer answers; the pane ends:\n"
+                          << paneLines(p).substr(paneLines(p).size() - 2000);
 }
 
 } // namespace
