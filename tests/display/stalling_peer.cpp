@@ -3,6 +3,8 @@
 //   qv_stalling_peer silent   takes the clipboard and never answers a request
 //   qv_stalling_peer pieces   takes the clipboard, announces a text in pieces,
 //                             sends the first piece and then no more
+//   qv_stalling_peer huge     takes the clipboard, announces a text of 70 MiB in
+//                             pieces, and sends none
 //   qv_stalling_peer reader   asks for the clipboard's text and, offered it in
 //                             pieces, takes none
 // Prints "OWNER" once the clipboard is its own, or as a reader the type of
@@ -79,7 +81,7 @@ int main(int argc, char** argv) {
     for (;;) {
         XEvent e;
         XNextEvent(d, &e);
-        if (e.type == PropertyNotify && e.xproperty.state == PropertyDelete) {
+        if (e.type == PropertyNotify && e.xproperty.state == PropertyDelete && mode == "pieces") {
             // The reader took the announcement: one piece, then silence.
             XChangeProperty(d, e.xproperty.window, e.xproperty.atom, utf8, 8, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(piece.data()),
@@ -87,7 +89,7 @@ int main(int argc, char** argv) {
             XSelectInput(d, e.xproperty.window, NoEventMask);
             XFlush(d);
         }
-        if (e.type != SelectionRequest || mode != "pieces")
+        if (e.type != SelectionRequest || (mode != "pieces" && mode != "huge"))
             continue;
         const XSelectionRequestEvent& r = e.xselectionrequest;
         XSelectionEvent reply{};
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
         reply.property = None;
         if (r.target == utf8) {
             XSelectInput(d, r.requestor, PropertyChangeMask);
-            long size = 1 << 20;
+            long size = mode == "huge" ? 70L << 20 : 1L << 20;
             XChangeProperty(d, r.requestor, r.property, incr, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(&size), 1);
             reply.property = r.property;

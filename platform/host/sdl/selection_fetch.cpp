@@ -1,6 +1,7 @@
 #include "host/sdl/selection_fetch.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace host::sdl {
 
@@ -65,6 +66,14 @@ bool SelectionFetch::notified(const XSelectionEvent& e, Clock::time_point now) {
         return tooLarge();
     if (value_.type != atoms_.incr)
         return arrived(now);
+    // The announcement gives at least the size: one too large is refused at
+    // once instead of being read in pieces first.
+    if (value_.format == 32 && value_.elements() >= 1) {
+        long announced = 0;
+        std::memcpy(&announced, value_.bytes.data(), sizeof announced);
+        if (announced > 0 && static_cast<unsigned long>(announced) > limit_)
+            return tooLarge();
+    }
     // Deleting the announcement (done by reading it) asks for the first piece.
     incremental_ = true;
     value_.bytes.clear();

@@ -1,7 +1,7 @@
 # A clipboard the program cannot take text from gives no text, and the
 # pane (where the program's error output goes) says why: an owner that offers only an image, one that never
-# answers, and one that stops sending a text in pieces (qv_stalling_peer,
-# QV_STALLING_PEER). The program waits for none of them for long and
+# answers, one that stops sending a text in pieces and one that announces
+# one too large (qv_stalling_peer, QV_STALLING_PEER). The program waits for none of them for long and
 # lives on.
 set -euo pipefail
 source "$(dirname "$0")/../program_lib.sh"
@@ -55,6 +55,11 @@ retry_until 60 "an owner that never answers was not reported" \
 start_owner pieces
 retry_until 60 "an owner that stopped sending was not reported" \
     told_no_text "stopped sending it after 1000 bytes"
+
+# Refused as soon as its size is announced: nothing is waited for.
+start_owner huge
+retry_until 60 "a text announced larger than the pane holds was not refused at once" \
+    told_no_text "holds more than 64 MiB; nothing was taken"
 
 # Text from a working owner is taken again.
 printf 'fine again' | xclip -selection clipboard -i
