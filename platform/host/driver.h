@@ -180,6 +180,9 @@ public:
 // reach a display.
 std::unique_ptr<Driver> createDriver();
 std::unique_ptr<Driver> createHeadlessDriver();
+// While held, the headless clipboard's readers wait, as for a slow owner.
+// Part of the test hooks.
+void holdHeadlessClipboard(bool hold);
 std::unique_ptr<Driver> createSdlDriver(); // nullptr when no display
 
 } // namespace host

@@ -4,10 +4,14 @@
 
 #include "base/thread_control.h"
 #include "core/window_system.h"
+#include "host/driver.h"
 #include "testing.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <future>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace pmtest;
@@ -134,6 +138,54 @@ TEST_F(MessageTest, SendIsServedInsideAModalLoop) {
     EXPECT_EQ(LONGFROMMR(WinSendMsg(peer.hwnd, WM_ASK, MPFROMLONG(41), nullptr)), 42u);
     g_modalDone = true;
     WinPostMsg(peer.hwnd, WM_NULL, nullptr, nullptr);
+}
+
+// Another program may take seconds to hand over the clipboard: meanwhile
+// the waiting window thread serves what other threads send it.
+TEST_F(MessageTest, SendsAreServedWhileTheClipboardIsAwaited) {
+    HWND mine = local();
+    pm::clipboardSetText("slow text");
+    host::holdHeadlessClipboard(true);
+    std::mutex m;
+    std::condition_variable cv;
+    bool answered = false, releasedByDeadline = false;
+    std::thread sender([&] {
+        HAB h = WinInitialize(0);
+        HMQ q = WinCreateMsgQueue(h, 0);
+        ULONG r = LONGFROMMR(WinSendMsg(mine, WM_ASK, MPFROMLONG(6), nullptr));
+        {
+            std::lock_guard<std::mutex> g(m);
+            answered = r == 7;
+        }
+        cv.notify_all();
+        host::holdHeadlessClipboard(false);
+        WinDestroyMsgQueue(q);
+        WinTerminate(h);
+    });
+    // A thread that does not serve would wait for ever: let it go at last.
+    std::thread deadline([&] {
+        std::unique_lock<std::mutex> g(m);
+        if (!cv.wait_for(g, std::chrono::seconds(20), [&] { return answered; })) {
+            releasedByDeadline = true;
+            host::holdHeadlessClipboard(false);
+        }
+    });
+    EXPECT_EQ(pm::clipboardText(), std::optional<std::string>("slow text"));
+    // A send not served yet is served here, so that the threads end.
+    EXPECT_TRUE(pm::testing::pumpUntil(
+        [&] {
+            std::lock_guard<std::mutex> g(m);
+            return answered || releasedByDeadline;
+        },
+        30000));
+    sender.join();
+    {
+        std::lock_guard<std::mutex> g(m);
+        answered = true; // the deadline thread may stop waiting
+    }
+    cv.notify_all();
+    deadline.join();
+    EXPECT_FALSE(releasedByDeadline) << "the send waited until the clipboard answered";
 }
 
 TEST_F(MessageTest, SendToAWindowWhoseThreadEndedFailsCleanly) {

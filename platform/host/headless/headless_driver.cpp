@@ -3,6 +3,7 @@
 // lives in the process.
 #include "host/driver.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -10,6 +11,25 @@
 
 namespace host {
 namespace {
+
+// A clipboard owner that takes its time, for tests: while held, reads of
+// the clipboard wait.
+struct ClipboardHold {
+    std::mutex lock;
+    std::condition_variable released;
+    bool held = false;
+};
+
+ClipboardHold& clipboardHold() {
+    static ClipboardHold* h = new ClipboardHold;
+    return *h;
+}
+
+void waitWhileHeld() {
+    ClipboardHold& h = clipboardHold();
+    std::unique_lock<std::mutex> g(h.lock);
+    h.released.wait(g, [&] { return !h.held; });
+}
 
 class HeadlessDriver final : public Driver {
 public:
@@ -50,10 +70,12 @@ public:
         clipboard_ = utf8;
     }
     std::optional<std::string> clipboardText() override {
+        waitWhileHeld();
         std::lock_guard<std::mutex> g(lock_);
         return clipboard_;
     }
     bool hasClipboardText() override {
+        waitWhileHeld();
         std::lock_guard<std::mutex> g(lock_);
         return clipboard_.has_value() && !clipboard_->empty();
     }
@@ -71,6 +93,15 @@ private:
 
 std::unique_ptr<Driver> createHeadlessDriver() {
     return std::make_unique<HeadlessDriver>();
+}
+
+void holdHeadlessClipboard(bool hold) {
+    ClipboardHold& h = clipboardHold();
+    {
+        std::lock_guard<std::mutex> g(h.lock);
+        h.held = hold;
+    }
+    h.released.notify_all();
 }
 
 } // namespace host

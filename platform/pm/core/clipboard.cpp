@@ -2,8 +2,13 @@
 // without one it lives in the process.
 #include "core/window_system.h"
 
+#include "base/thread_control.h"
+
 #include <cstring>
+#include <functional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace pm {
 
@@ -34,16 +39,54 @@ void clipboardSetText(const std::string& utf8) {
     localText = utf8;
 }
 
+// Another program may take seconds to hand over tens of MB, or not answer
+// at all: meanwhile a window thread serves what is sent to it (the output
+// pane's appends, work of other threads), as while it waits in a send of its
+// own. Input waits until the answer is there.
+template <class R> R askServing(std::function<R()> ask) {
+    std::shared_ptr<ThreadState> self = currentThreadShared();
+    if (self->hmq == NULLHANDLE)
+        return ask();
+    struct Answer {
+        R value{};
+        bool done = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    try {
+        std::thread([answer, self, ask = std::move(ask)] {
+            R value = ask();
+            {
+                std::lock_guard<std::mutex> g(self->m);
+                answer->value = std::move(value);
+                answer->done = true;
+            }
+            self->cv.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return ask(); // no thread to spare: wait here
+    }
+    for (;;) {
+        std::unique_lock<std::mutex> lk(self->m);
+        base::waitKillable(lk, self->cv, [&] {
+            return answer->done || !self->inbox.empty() || !self->tasks.empty();
+        });
+        if (answer->done)
+            return std::move(answer->value);
+        lk.unlock();
+        serveInbox(*self);
+    }
+}
+
 std::optional<std::string> clipboardText() {
     if (auto* d = WindowSystem::get().driver())
-        return d->clipboardText();
+        return askServing<std::optional<std::string>>([d] { return d->clipboardText(); });
     std::lock_guard<std::mutex> g(clipLock);
     return localText;
 }
 
 bool clipboardHasText() {
     if (auto* d = WindowSystem::get().driver())
-        return d->hasClipboardText();
+        return askServing<bool>([d] { return d->hasClipboardText(); });
     std::lock_guard<std::mutex> g(clipLock);
     return localText.has_value() && !localText->empty();
 }
