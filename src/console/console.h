@@ -101,6 +101,15 @@ std::string QuoteFileWord(const std::string& strName);
 /* Looks them up on a thread; FileCompletionResult gives them once found. */
 BOOL FileCompletionStart(ULONG ulRequest, const std::string& strBefore);
 BOOL FileCompletionResult(ULONG ulRequest, std::string& strWord, CANDIDATES& cand);
+/* The pane's flow: a view scrolled back and a selection survive output,
+   keys of typing go to the entry field. */
+BOOL PaneFlowInstall(HWND hwndPane);
+/* Page Up and Down, Ctrl+Home and Ctrl+End of the entry field move the
+   pane's view (TRUE: the key is used); typing brings its end back. */
+BOOL PaneFlowEntryKey(MPARAM mp1, MPARAM mp2);
+BOOL PaneAtEnd(HWND hwnd);
+void PaneScrollToEnd(HWND hwnd);
+
 /* Submits the clipboard's lines; FALSE when it holds no line end. */
 BOOL ConsolePasteLines(HWND hwndEntryField);
 std::string ConsoleFieldText(HWND hwnd);

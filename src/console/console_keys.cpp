@@ -1,6 +1,7 @@
 /* The console's hold on the shell window: a subclass of the entry field
-   for Up, Down, Tab, paste and interrupt, one of the pane for interrupt, one
-   of the frame to see what Enter submits, and the list of candidates. */
+   for Up, Down, Tab, paste and interrupt, one of the pane for interrupt (and
+   the pane's flow beneath it), one of the frame to see what Enter submits,
+   and the list of candidates. */
 #include "console.h"
 
 #include <cstring>
@@ -46,9 +47,14 @@ static MRESULT EXPENTRY EntryConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARA
         return 0;
     if (msg == WM_CHAR && CandidateListSwallowsKey(mp1, mp2))
         return MRFROMSHORT(TRUE);
+    /* The wheel over any part of the window scrolls the pane. */
+    if (msg == WM_VSCROLL && hwndOutput != NULLHANDLE)
+        return WinSendMsg(hwndOutput, msg, mp1, mp2);
     if (msg == WM_CHAR) {
         USHORT fs = CHARMSG_FS(mp1);
         USHORT vk = CHARMSG_VKEY(mp2);
+        if (PaneFlowEntryKey(mp1, mp2))
+            return MRFROMSHORT(TRUE);
         if (ConsoleIsInterruptKey(hwnd, mp1, mp2)) {
             ConsoleInterrupt();
             return MRFROMSHORT(TRUE);
@@ -84,6 +90,8 @@ static MRESULT EXPENTRY FrameConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARA
     /* The list of candidates is placed for the field as it was. */
     if (msg == WM_SIZE)
         CandidateListClose();
+    if (msg == WM_VSCROLL && hwndOutput != NULLHANDLE)
+        return WinSendMsg(hwndOutput, msg, mp1, mp2);
     if (msg != WM_CHAR)
         return pfnFrameNext(hwnd, msg, mp1, mp2);
     HWND hwndFocus = WinQueryFocus(HWND_DESKTOP);
@@ -110,8 +118,10 @@ BOOL ConsoleInstall(HWND hwndFrameWnd, HWND hwndEntryField) {
     /* Before the interpreter starts, which looks for it once. */
     DosCreateInterruptLink();
     pfnEntryProc = WinSubclassWindow(hwndEntryField, EntryConsoleProc);
-    if (hwndOutput != NULLHANDLE)
+    if (hwndOutput != NULLHANDLE) {
+        PaneFlowInstall(hwndOutput);
         pfnPaneProc = WinSubclassWindow(hwndOutput, PaneConsoleProc);
+    }
     pfnFrameNext = WinSubclassWindow(hwndFrameWnd, FrameConsoleProc);
     CandidateListCreate(hwndFrameWnd, hwndEntryField);
     return TRUE;

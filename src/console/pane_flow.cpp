@@ -1,0 +1,186 @@
+/* The pane as output flows into it and keys reach it: a view the user
+   scrolled back stays where it is while output arrives, a selection the user
+   made survives the appends, and the keys of typing go to the entry field.
+   The three-step append reaches the pane as it always does; only what the
+   pane then shows is kept. */
+#include "console.h"
+
+static PFNWP pfnPaneNext;
+/* Between an append's MLM_SETSEL and its MLM_INSERT: the user's selection,
+   to be given back once the text is in. */
+static BOOL fAppending;
+static BOOL fKeepSelection;
+static LONG lKeptAnchor, lKeptCursor;
+
+static LONG PaneQuery(HWND hwnd, ULONG msg, MPARAM mp1 = 0) {
+    return (LONG)LONGFROMMR(pfnPaneNext(hwnd, msg, mp1, 0));
+}
+
+static void PaneShowFrom(HWND hwnd, LONG lFirst) {
+    pfnPaneNext(hwnd, MLM_SETFIRSTCHAR, MPFROMLONG((ULONG)lFirst), 0);
+}
+
+/* Whether the pane shows its last line: scrolled as far down as it goes. */
+BOOL PaneAtEnd(HWND hwnd) {
+    LONG lFirst = PaneQuery(hwnd, MLM_QUERYFIRSTCHAR);
+    PaneShowFrom(hwnd, PaneQuery(hwnd, MLM_QUERYTEXTLENGTH));
+    if (PaneQuery(hwnd, MLM_QUERYFIRSTCHAR) == lFirst)
+        return TRUE;
+    PaneShowFrom(hwnd, lFirst);
+    return FALSE;
+}
+
+void PaneScrollToEnd(HWND hwnd) {
+    PaneShowFrom(hwnd, PaneQuery(hwnd, MLM_QUERYTEXTLENGTH));
+}
+
+/* An append puts the caret at the end, which would scroll a view the user
+   moved back down to the end and drop the user's selection. */
+static MRESULT AppendCaret(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+    LONG lFirst = PaneQuery(hwnd, MLM_QUERYFIRSTCHAR);
+    lKeptAnchor = PaneQuery(hwnd, MLM_QUERYSEL, MPFROMSHORT(MLFQS_ANCHORSEL));
+    lKeptCursor = PaneQuery(hwnd, MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL));
+    fKeepSelection = lKeptAnchor != lKeptCursor;
+    MRESULT mr = pfnPaneNext(hwnd, MLM_SETSEL, mp1, mp2);
+    if (PaneQuery(hwnd, MLM_QUERYFIRSTCHAR) != lFirst)
+        PaneShowFrom(hwnd, lFirst); /* the end was out of view: it stays so */
+    fAppending = TRUE;
+    return mr;
+}
+
+static MRESULT AppendText(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+    fAppending = FALSE;
+    LONG lBefore = PaneQuery(hwnd, MLM_QUERYTEXTLENGTH);
+    MRESULT mr = pfnPaneNext(hwnd, MLM_INSERT, mp1, mp2);
+    if (!fKeepSelection)
+        return mr;
+    /* Past the capacity the oldest text went: the selection moves with the
+       text, or goes with it. */
+    LONG lDropped = lBefore + (LONG)LONGFROMMR(mr) - PaneQuery(hwnd, MLM_QUERYTEXTLENGTH);
+    if (lKeptAnchor < lDropped || lKeptCursor < lDropped)
+        return mr;
+    LONG lFirst = PaneQuery(hwnd, MLM_QUERYFIRSTCHAR);
+    BOOL fFollowing = PaneAtEnd(hwnd);
+    pfnPaneNext(hwnd, MLM_SETSEL, MPFROMLONG((ULONG)(lKeptAnchor - lDropped)),
+                MPFROMLONG((ULONG)(lKeptCursor - lDropped)));
+    if (fFollowing)
+        PaneScrollToEnd(hwnd);
+    else
+        PaneShowFrom(hwnd, lFirst);
+    return mr;
+}
+
+/* Keys of typing, pressed with the pane focused, go on to the entry field as
+   in a terminal; the pane keeps those of reading and selecting. */
+static BOOL IsEntryKey(USHORT fs, MPARAM mp2) {
+    if (fs & (KC_KEYUP | KC_CTRL | KC_ALT))
+        return FALSE;
+    if (fs & KC_VIRTUALKEY) {
+        switch (CHARMSG_VKEY(mp2)) {
+        case VK_BACKSPACE:
+            return TRUE;
+        case VK_ENTER:
+        case VK_NEWLINE:
+            return FALSE; /* sent from the pane on its release, see below */
+        case VK_TAB:
+        case VK_UP:
+        case VK_DOWN:
+            return !(fs & KC_SHIFT);
+        case VK_SPACE:
+            break;
+        default:
+            return FALSE;
+        }
+    }
+    return (fs & KC_CHAR) != 0;
+}
+
+static MRESULT EXPENTRY PaneFlowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case MLM_SETSEL: {
+        LONG lLength = PaneQuery(hwnd, MLM_QUERYTEXTLENGTH);
+        if ((LONG)LONGFROMMP(mp1) == lLength && (LONG)LONGFROMMP(mp2) == lLength)
+            return AppendCaret(hwnd, mp1, mp2);
+        fAppending = FALSE;
+        break;
+    }
+    case MLM_INSERT:
+        if (fAppending)
+            return AppendText(hwnd, mp1, mp2);
+        break;
+    case WM_SIZE: {
+        /* A pane that showed its end still does after a change of size. */
+        BOOL fAtEnd = PaneAtEnd(hwnd);
+        MRESULT mr = pfnPaneNext(hwnd, msg, mp1, mp2);
+        if (fAtEnd)
+            PaneScrollToEnd(hwnd);
+        return mr;
+    }
+    case WM_CHAR: {
+        USHORT fs = CHARMSG_FS(mp1);
+        USHORT vk = CHARMSG_VKEY(mp2);
+        if ((fs & KC_VIRTUALKEY) && (fs & KC_KEYUP) && (vk == VK_ENTER || vk == VK_NEWLINE) &&
+            hwndEntry != NULLHANDLE) {
+            /* The release sends the field's line, as with the pane focused;
+               the next line is then typed in the field. */
+            MRESULT mr = pfnPaneNext(hwnd, msg, mp1, mp2);
+            WinSetFocus(HWND_DESKTOP, hwndEntry);
+            return mr;
+        }
+        if (fs & KC_KEYUP)
+            break;
+        if ((fs & KC_VIRTUALKEY) && vk == VK_ESC && !(fs & (KC_SHIFT | KC_CTRL | KC_ALT)) &&
+            hwndEntry != NULLHANDLE) {
+            WinSetFocus(HWND_DESKTOP, hwndEntry);
+            return MRFROMSHORT(TRUE);
+        }
+        if (IsEntryKey(fs, mp2) && hwndEntry != NULLHANDLE) {
+            WinSetFocus(HWND_DESKTOP, hwndEntry);
+            return WinSendMsg(hwndEntry, WM_CHAR, mp1, mp2);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return pfnPaneNext(hwnd, msg, mp1, mp2);
+}
+
+/* The pane's keys and view, as the entry field asks: a page up or down,
+   its top or its end; typing and sending a line bring its end back. FALSE
+   when the key is not one of them. */
+BOOL PaneFlowEntryKey(MPARAM mp1, MPARAM mp2) {
+    USHORT fs = CHARMSG_FS(mp1);
+    if (hwndOutput == NULLHANDLE || (fs & (KC_KEYUP | KC_ALT)))
+        return FALSE;
+    if (fs & KC_VIRTUALKEY) {
+        USHORT vk = CHARMSG_VKEY(mp2);
+        BOOL fCtrl = (fs & KC_CTRL) != 0;
+        if ((vk == VK_PAGEUP || vk == VK_PAGEDOWN) && !fCtrl) {
+            WinSendMsg(hwndOutput, WM_VSCROLL, 0,
+                       MPFROM2SHORT(0, vk == VK_PAGEUP ? SB_PAGEUP : SB_PAGEDOWN));
+            return TRUE;
+        }
+        if ((vk == VK_HOME || vk == VK_END) && fCtrl && !(fs & KC_SHIFT)) {
+            if (vk == VK_HOME)
+                PaneShowFrom(hwndOutput, 0);
+            else
+                PaneScrollToEnd(hwndOutput);
+            return TRUE;
+        }
+        if (vk == VK_ENTER || vk == VK_NEWLINE) {
+            PaneScrollToEnd(hwndOutput);
+            return FALSE;
+        }
+    }
+    if ((fs & KC_CHAR) && !(fs & KC_CTRL))
+        PaneScrollToEnd(hwndOutput);
+    return FALSE;
+}
+
+BOOL PaneFlowInstall(HWND hwndPane) {
+    if (hwndPane == NULLHANDLE)
+        return FALSE;
+    pfnPaneNext = WinSubclassWindow(hwndPane, PaneFlowProc);
+    return pfnPaneNext != NULL;
+}

@@ -1,0 +1,128 @@
+// The pane as a Tcl user works with it in the real program: keys of typing
+// pressed in the pane reach the entry field, the entry field scrolls the
+// pane, a view scrolled back and a selection survive output arriving.
+#include "program_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+using qvtest::Program;
+
+namespace {
+
+constexpr unsigned kMlmQueryTextLength = 0x01C0;
+constexpr unsigned kMlmSetSel = 0x01CA;
+constexpr unsigned kMlmQuerySel = 0x01CB;
+constexpr unsigned kMlmQueryFirstChar = 0x01D6;
+constexpr unsigned kAnchorSel = 3, kCursorSel = 4;
+
+// Output of 300 numbered lines, then a marker, so that the pane has pages.
+const std::string kFill = "for {set i 0} {$i < 300} {incr i} {puts \"line $i\"}; puts filled";
+
+void fillPane(Program& p) {
+    ASSERT_TRUE(p.waitForPane("% "));
+    p.submit(kFill);
+    ASSERT_TRUE(p.waitForPane("\nfilled\n% ")) << p.paneText();
+}
+
+unsigned long focus(Program& p) {
+    return std::stoul(p.must("focus"));
+}
+
+void focusPane(Program& p) {
+    unsigned long pane = p.pane();
+    p.must("click " + std::to_string(pane) + " 40 40");
+    ASSERT_TRUE(p.waitUntil([&] { return focus(p) == pane; })) << "the pane has no focus";
+}
+
+unsigned long firstChar(Program& p) {
+    return p.send(p.pane(), kMlmQueryFirstChar, 0, 0);
+}
+
+TEST(PaneFlow, KeysOfTypingInThePaneGoToTheEntryField) {
+    Program p;
+    fillPane(p);
+    unsigned long entry = p.entry(), pane = p.pane();
+    struct Case {
+        const char* key;     // pressed with the pane focused
+        unsigned long* ends; // the window that then has the focus
+        std::string field;   // what the entry field then holds
+    } cases[] = {
+        {"key up tap", &entry, kFill},
+        {"key backspace tap", &entry, kFill.substr(0, kFill.size() - 1)},
+        {"key left tap shift", &pane, kFill.substr(0, kFill.size() - 1)}, // selecting stays
+        {"key esc tap", &entry, kFill.substr(0, kFill.size() - 1)},
+        {"type d", &entry, kFill},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        focusPane(p);
+        p.must(c.key);
+        EXPECT_TRUE(p.waitUntil([&] { return focus(p) == *c.ends; }))
+            << "the focus is on " << focus(p);
+        EXPECT_TRUE(p.waitUntil([&] { return p.text(entry) == c.field; }))
+            << "the field holds '" << p.text(entry) << "'";
+    }
+    // Enter in the pane sends the field's line.
+    p.must("key a tap ctrl");
+    p.must("type puts sent-from-pane");
+    focusPane(p);
+    p.must("key enter tap");
+    EXPECT_TRUE(p.waitForPane("\nsent-from-pane\n% ")) << p.paneText();
+    EXPECT_TRUE(p.waitUntil([&] { return focus(p) == entry; })) << "the focus is on " << focus(p);
+}
+
+TEST(PaneFlow, TheEntryFieldPagesThePaneAndTypingBringsItsEndBack) {
+    Program p;
+    fillPane(p);
+    const unsigned long end = firstChar(p);
+    ASSERT_GT(end, 0u);
+    p.must("key pageup tap");
+    ASSERT_TRUE(p.waitUntil([&] { return firstChar(p) < end; })) << "Page Up did not scroll";
+    unsigned long paged = firstChar(p);
+    p.must("key pagedown tap shift");
+    EXPECT_TRUE(p.waitUntil([&] { return firstChar(p) > paged; })) << "Shift+Page Down did not";
+    p.must("key home tap ctrl");
+    EXPECT_TRUE(p.waitUntil([&] { return firstChar(p) == 0; })) << "Ctrl+Home did not";
+    p.must("key end tap ctrl");
+    EXPECT_TRUE(p.waitUntil([&] { return firstChar(p) == end; })) << "Ctrl+End did not";
+    p.must("key home tap ctrl");
+    ASSERT_TRUE(p.waitUntil([&] { return firstChar(p) == 0; }));
+    p.must("type x");
+    EXPECT_TRUE(p.waitUntil([&] { return firstChar(p) == end; })) << "typing did not";
+}
+
+// Output arriving while the user reads back does not move the view, nor
+// take the user's selection; at the end, the view follows the output.
+TEST(PaneFlow, AViewScrolledBackAndASelectionSurviveOutput) {
+    Program p;
+    fillPane(p);
+    unsigned long pane = p.pane();
+    // Output that comes once the test says go, with the interpreter idle.
+    p.submit("proc late {} {if {![file exists go]} {after 20 late; return}; "
+             "for {set i 0} {$i < 100} {incr i} {puts \"late $i\"}; puts done-late}; late");
+    ASSERT_TRUE(p.waitForPane("; late\r\n% ")) << p.paneText();
+    p.must("key home tap ctrl");
+    ASSERT_TRUE(p.waitUntil([&] { return firstChar(p) == 0; }));
+    p.send(pane, kMlmSetSel, 2, 9);
+    std::ofstream(p.dir() + "/go") << "\n";
+    ASSERT_TRUE(p.waitForPane("\ndone-late\n")) << p.paneText();
+    EXPECT_EQ(firstChar(p), 0u) << "the view was moved by the output";
+    EXPECT_EQ(p.send(pane, kMlmQuerySel, kAnchorSel, 0), 2u);
+    EXPECT_EQ(p.send(pane, kMlmQuerySel, kCursorSel, 0), 9u);
+
+    // Back at the end, the view follows what comes.
+    p.must("key end tap ctrl");
+    unsigned long end = 0;
+    ASSERT_TRUE(p.waitUntil([&] { return (end = firstChar(p)) > 0; }));
+    p.submit("puts one-more");
+    ASSERT_TRUE(p.waitForPane("\none-more\n% "));
+    EXPECT_TRUE(p.waitUntil([&] { return firstChar(p) > end; })) << "the view did not follow";
+    // The last byte is on the screen: the view is at the end.
+    unsigned long length = p.send(pane, kMlmQueryTextLength, 0, 0);
+    EXPECT_GT(length, firstChar(p));
+}
+
+} // namespace
