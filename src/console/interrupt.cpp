@@ -33,6 +33,7 @@ void ConsoleInterrupt(void) {
     WinMessageBox(HWND_DESKTOP, hwndFrame,
                   "The running command cannot be interrupted: this interpreter does not "
                   "listen for interrupts. That needs the console launcher tclsh.exe and "
-                  "Tcl's Thread package (Debian package tcl-thread).",
+                  "Tcl's Thread package; \"package require Thread\" in tclsh tells "
+                  "whether it is installed.",
                   "Quorvex/2", 0, MB_OK | MB_INFORMATION | MB_MOVEABLE);
 }

@@ -164,6 +164,9 @@ TEST(ConsoleInterrupt, WithoutTheMeansTheWindowSaysSoOnceAndNothingIsLost) {
     p.must("key pause tap ctrl");
     unsigned long box = p.waitForBox("cannot be interrupted");
     ASSERT_NE(box, 0u) << "no box said the command cannot be interrupted";
+    // It names the Tcl package and how to look for it.
+    EXPECT_NE(p.windowTexts(box).find("\"package require Thread\""), std::string::npos)
+        << p.windowTexts(box);
     p.must("key enter tap");
     ASSERT_TRUE(p.waitUntil([&] { return p.findBox("cannot be interrupted", false) == 0; }));
     // Once said, the key does nothing: the line typed after it is answered
