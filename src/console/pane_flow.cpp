@@ -5,7 +5,15 @@
    pane then shows is kept. */
 #include "console.h"
 
+#define ID_MORE_BELOW 0x7C03
+#define MORE_BELOW_WIDTH 230
+#define MORE_BELOW_HEIGHT 18
+/* Room for the pane's vertical and horizontal scroll bars. */
+#define MORE_BELOW_MARGIN 20
+
 static PFNWP pfnPaneNext;
+/* Says that output arrived below a view scrolled back. */
+static HWND hwndMoreBelow;
 /* Between an append's MLM_SETSEL and its MLM_INSERT: the user's selection,
    to be given back once the text is in. */
 static BOOL fAppending;
@@ -30,8 +38,29 @@ BOOL PaneAtEnd(HWND hwnd) {
     return FALSE;
 }
 
+/* Over the pane's lower right corner, inside its scroll bars. */
+static void PlaceMoreBelow(HWND hwndPane) {
+    SWP swp;
+    if (hwndMoreBelow == NULLHANDLE || !WinQueryWindowPos(hwndPane, &swp))
+        return;
+    LONG cx = swp.cx - 2 * MORE_BELOW_MARGIN < MORE_BELOW_WIDTH ? swp.cx - 2 * MORE_BELOW_MARGIN
+                                                                : MORE_BELOW_WIDTH;
+    WinSetWindowPos(hwndMoreBelow, HWND_TOP, swp.x + swp.cx - MORE_BELOW_MARGIN - cx,
+                    swp.y + MORE_BELOW_MARGIN, cx > 0 ? cx : 0, MORE_BELOW_HEIGHT,
+                    SWP_MOVE | SWP_SIZE | SWP_ZORDER);
+}
+
+static void ShowMoreBelow(HWND hwndPane, BOOL fShow) {
+    if (hwndMoreBelow == NULLHANDLE || WinIsWindowVisible(hwndMoreBelow) == fShow)
+        return;
+    if (fShow)
+        PlaceMoreBelow(hwndPane);
+    WinShowWindow(hwndMoreBelow, fShow);
+}
+
 void PaneScrollToEnd(HWND hwnd) {
     PaneShowFrom(hwnd, PaneQuery(hwnd, MLM_QUERYTEXTLENGTH));
+    ShowMoreBelow(hwnd, FALSE);
 }
 
 /* An append puts the caret at the end, which would scroll a view the user
@@ -42,8 +71,10 @@ static MRESULT AppendCaret(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     lKeptCursor = PaneQuery(hwnd, MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL));
     fKeepSelection = lKeptAnchor != lKeptCursor;
     MRESULT mr = pfnPaneNext(hwnd, MLM_SETSEL, mp1, mp2);
-    if (PaneQuery(hwnd, MLM_QUERYFIRSTCHAR) != lFirst)
+    if (PaneQuery(hwnd, MLM_QUERYFIRSTCHAR) != lFirst) {
         PaneShowFrom(hwnd, lFirst); /* the end was out of view: it stays so */
+        ShowMoreBelow(hwnd, TRUE);
+    }
     fAppending = TRUE;
     return mr;
 }
@@ -114,6 +145,15 @@ static MRESULT EXPENTRY PaneFlowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
         MRESULT mr = pfnPaneNext(hwnd, msg, mp1, mp2);
         if (fAtEnd)
             PaneScrollToEnd(hwnd);
+        PlaceMoreBelow(hwnd);
+        return mr;
+    }
+    case WM_VSCROLL:
+    case WM_BUTTON1UP: {
+        /* Scrolled down to the end by hand: nothing more is below. */
+        MRESULT mr = pfnPaneNext(hwnd, msg, mp1, mp2);
+        if (hwndMoreBelow != NULLHANDLE && WinIsWindowVisible(hwndMoreBelow) && PaneAtEnd(hwnd))
+            ShowMoreBelow(hwnd, FALSE);
         return mr;
     }
     case WM_CHAR: {
@@ -138,7 +178,11 @@ static MRESULT EXPENTRY PaneFlowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
             WinSetFocus(HWND_DESKTOP, hwndEntry);
             return WinSendMsg(hwndEntry, WM_CHAR, mp1, mp2);
         }
-        break;
+        /* The pane's own keys may bring its end into view. */
+        MRESULT mr = pfnPaneNext(hwnd, msg, mp1, mp2);
+        if (hwndMoreBelow != NULLHANDLE && WinIsWindowVisible(hwndMoreBelow) && PaneAtEnd(hwnd))
+            ShowMoreBelow(hwnd, FALSE);
+        return mr;
     }
     default:
         break;
@@ -182,5 +226,13 @@ BOOL PaneFlowInstall(HWND hwndPane) {
     if (hwndPane == NULLHANDLE)
         return FALSE;
     pfnPaneNext = WinSubclassWindow(hwndPane, PaneFlowProc);
+    hwndMoreBelow = WinCreateWindow(WinQueryWindow(hwndPane, QW_PARENT), WC_STATIC,
+                                    "More output below: Ctrl+End", SS_TEXT | DT_CENTER | DT_VCENTER,
+                                    0, 0, 10, 10, hwndPane, HWND_TOP, ID_MORE_BELOW, NULL, NULL);
+    if (hwndMoreBelow != NULLHANDLE) {
+        ULONG ulBack = 0x00FFF3B0, ulFore = 0x00000000; /* a pale yellow note */
+        WinSetPresParam(hwndMoreBelow, PP_BACKGROUNDCOLOR, sizeof ulBack, &ulBack);
+        WinSetPresParam(hwndMoreBelow, PP_FOREGROUNDCOLOR, sizeof ulFore, &ulFore);
+    }
     return pfnPaneNext != NULL;
 }

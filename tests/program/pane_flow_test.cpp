@@ -37,6 +37,14 @@ void focusPane(Program& p) {
     ASSERT_TRUE(p.waitUntil([&] { return focus(p) == pane; })) << "the pane has no focus";
 }
 
+// The note over the pane that output came below the view.
+bool moreBelowShown(Program& p) {
+    for (auto& w : p.children(p.frame()))
+        if (w.text.find("More output below") != std::string::npos)
+            return w.visible();
+    return false;
+}
+
 unsigned long firstChar(Program& p) {
     return p.send(p.pane(), kMlmQueryFirstChar, 0, 0);
 }
@@ -110,6 +118,7 @@ TEST(PaneFlow, AViewScrolledBackAndASelectionSurviveOutput) {
     std::ofstream(p.dir() + "/go") << "\n";
     ASSERT_TRUE(p.waitForPane("\ndone-late\n")) << p.paneText();
     EXPECT_EQ(firstChar(p), 0u) << "the view was moved by the output";
+    EXPECT_TRUE(moreBelowShown(p)) << "nothing says that output came below";
     EXPECT_EQ(p.send(pane, kMlmQuerySel, kAnchorSel, 0), 2u);
     EXPECT_EQ(p.send(pane, kMlmQuerySel, kCursorSel, 0), 9u);
 
@@ -117,6 +126,7 @@ TEST(PaneFlow, AViewScrolledBackAndASelectionSurviveOutput) {
     p.must("key end tap ctrl");
     unsigned long end = 0;
     ASSERT_TRUE(p.waitUntil([&] { return (end = firstChar(p)) > 0; }));
+    EXPECT_TRUE(p.waitUntil([&] { return !moreBelowShown(p); })) << "the note stayed at the end";
     p.submit("puts one-more");
     ASSERT_TRUE(p.waitForPane("\none-more\n% "));
     EXPECT_TRUE(p.waitUntil([&] { return firstChar(p) > end; })) << "the view did not follow";
