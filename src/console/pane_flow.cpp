@@ -101,6 +101,19 @@ static MRESULT AppendText(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     return mr;
 }
 
+/* Ctrl+L: the pane is emptied; the interpreter and what it still prints
+   are not touched. */
+static BOOL IsClearKey(USHORT fs, MPARAM mp2) {
+    return (fs & KC_CHAR) && (fs & KC_CTRL) && !(fs & (KC_KEYUP | KC_ALT | KC_SHIFT)) &&
+           (CHARMSG_CHR(mp2) | 0x20) == 'l';
+}
+
+static void ClearPane(HWND hwnd) {
+    WinSendMsg(hwnd, MLM_DELETE, MPFROMLONG(0),
+               MPFROMLONG((ULONG)PaneQuery(hwnd, MLM_QUERYTEXTLENGTH)));
+    ShowMoreBelow(hwnd, FALSE);
+}
+
 /* Keys of typing, pressed with the pane focused, go on to the entry field as
    in a terminal; the pane keeps those of reading and selecting. */
 static BOOL IsEntryKey(USHORT fs, MPARAM mp2) {
@@ -174,6 +187,10 @@ static MRESULT EXPENTRY PaneFlowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
             WinSetFocus(HWND_DESKTOP, hwndEntry);
             return MRFROMSHORT(TRUE);
         }
+        if (IsClearKey(fs, mp2)) {
+            ClearPane(hwnd);
+            return MRFROMSHORT(TRUE);
+        }
         if (IsEntryKey(fs, mp2) && hwndEntry != NULLHANDLE) {
             WinSetFocus(HWND_DESKTOP, hwndEntry);
             return WinSendMsg(hwndEntry, WM_CHAR, mp1, mp2);
@@ -191,12 +208,16 @@ static MRESULT EXPENTRY PaneFlowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
 }
 
 /* The pane's keys and view, as the entry field asks: a page up or down,
-   its top or its end; typing and sending a line bring its end back. FALSE
-   when the key is not one of them. */
+   its top or its end, Ctrl+L; typing and sending a line bring its end back.
+   FALSE when the key is not one of them. */
 BOOL PaneFlowEntryKey(MPARAM mp1, MPARAM mp2) {
     USHORT fs = CHARMSG_FS(mp1);
     if (hwndOutput == NULLHANDLE || (fs & (KC_KEYUP | KC_ALT)))
         return FALSE;
+    if (IsClearKey(fs, mp2)) {
+        ClearPane(hwndOutput);
+        return TRUE;
+    }
     if (fs & KC_VIRTUALKEY) {
         USHORT vk = CHARMSG_VKEY(mp2);
         BOOL fCtrl = (fs & KC_CTRL) != 0;

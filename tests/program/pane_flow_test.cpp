@@ -135,4 +135,21 @@ TEST(PaneFlow, AViewScrolledBackAndASelectionSurviveOutput) {
     EXPECT_GT(length, firstChar(p));
 }
 
+// Ctrl+L empties the pane, from the entry field or the pane; the session
+// and what it prints afterwards are untouched.
+TEST(PaneFlow, CtrlLClearsThePaneAndNothingElse) {
+    Program p;
+    fillPane(p);
+    p.submit("set kept 5");
+    ASSERT_TRUE(p.waitForPane("\n5\n% "));
+    p.must("key l tap ctrl");
+    ASSERT_TRUE(p.waitUntil([&] { return p.paneText().empty(); })) << p.paneText();
+    p.submit("puts \"after $kept\"");
+    EXPECT_TRUE(p.waitUntil([&] { return p.paneText() == "puts \"after $kept\"\r\nafter 5\n% "; }))
+        << p.paneText();
+    focusPane(p);
+    p.must("key l tap ctrl");
+    EXPECT_TRUE(p.waitUntil([&] { return p.paneText().empty(); })) << p.paneText();
+}
+
 } // namespace
