@@ -1,19 +1,38 @@
 #!/usr/bin/env bash
-# Installs every Debian package needed to build, run and test Quorvex/2.
+# Installs the Debian packages Quorvex/2 needs, in three sets, each with the
+# one before it:
+#   scripts/install-deps.sh --run     what the program needs to run
+#   scripts/install-deps.sh --build   and what building it needs
+#   scripts/install-deps.sh [--test]  and what the tests and benchmarks need
 # Safe to run again: packages already present are left alone.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config clang-format
-  libsdl2-dev libx11-dev libxext-dev libxrandr-dev libxdamage-dev libwayland-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
+run=(
+  tcl8.6 tcl-thread
+  fonts-dejavu-core fonts-liberation
+  libsdl2-2.0-0 libcairo2 libpango-1.0-0 libpangocairo-1.0-0 libfontconfig1
+  libx11-6 libxext6 libxrandr2 libwayland-client0
+)
+build=(
+  build-essential cmake ninja-build pkg-config python3 dpkg-dev file
+  libsdl2-dev libx11-dev libxext-dev libxrandr-dev libwayland-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
+)
+test=(
+  clang-format libxdamage-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  tcl8.6 tcl-thread python3
-  fonts-dejavu-core fonts-liberation fonts-wqy-zenhei fonts-freefont-ttf
+  fonts-wqy-zenhei fonts-freefont-ttf
   xvfb xdotool xclip openbox x11-utils x11-xserver-utils imagemagick weston libdecor-0-plugin-1-cairo wl-clipboard
   dbus-daemon ibus ibus-m17n m17n-db
   hyperfine time
-  dpkg-dev file lintian desktop-file-utils appstream
+  lintian desktop-file-utils appstream
 )
+
+case "${1:---test}" in
+  --run) packages=("${run[@]}") ;;
+  --build) packages=("${run[@]}" "${build[@]}") ;;
+  --test) packages=("${run[@]}" "${build[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 [--run | --build | --test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
