@@ -46,6 +46,26 @@ HISTFILE HistoryFileLoad(const char* pszPath, std::vector<std::string>& vstrLine
    and replaces the file whole. */
 BOOL HistoryFileSave(const char* pszPath, const std::deque<std::string>& vstrNew);
 
+/* Makes the folders above a file (mode 0700); replaces a file whole (mode
+   0600): written aside, then renamed over it, so no reader sees half. */
+BOOL MakeFolders(const std::string& strFile);
+BOOL ReplaceFileWhole(const std::string& strPath, const std::string& strAll);
+
+/* The pane's text size in points, kept in the settings file: Ctrl+plus,
+   Ctrl+minus and Ctrl+0 change it. */
+#define ZOOM_DEFAULT 10
+#define ZOOM_MIN 6
+#define ZOOM_MAX 72
+BOOL SettingsFilePath(std::string& strPath);
+/* The size the file keeps; ZOOM_DEFAULT for a file that is missing or
+   broken in any way. */
+LONG SettingsReadFontSize(const char* pszPath);
+BOOL SettingsWriteFontSize(const char* pszPath, LONG lPoints);
+/* Gives the pane the kept size. */
+void ZoomInstall(HWND hwndPane);
+/* A zoom key, pressed in the entry field or the pane (TRUE: used). */
+BOOL ZoomKey(MPARAM mp1, MPARAM mp2);
+
 /* Pasted text cut at its line ends (CR LF, LF or a lone CR), NUL bytes
    left out: the complete lines, and the text after the last line end. */
 void SplitPastedText(std::string_view text, std::vector<std::string>& vstrLines,

@@ -120,6 +120,7 @@ BOOL ConsoleInstall(HWND hwndFrameWnd, HWND hwndEntryField) {
     pfnEntryProc = WinSubclassWindow(hwndEntryField, EntryConsoleProc);
     if (hwndOutput != NULLHANDLE) {
         PaneFlowInstall(hwndOutput);
+        ZoomInstall(hwndOutput);
         pfnPaneProc = WinSubclassWindow(hwndOutput, PaneConsoleProc);
     }
     pfnFrameNext = WinSubclassWindow(hwndFrameWnd, FrameConsoleProc);

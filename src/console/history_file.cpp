@@ -133,7 +133,7 @@ HISTFILE HistoryFileLoad(const char* pszPath, std::vector<std::string>& vstrLine
     return hf;
 }
 
-static BOOL MakeFolders(const std::string& strFile) {
+BOOL MakeFolders(const std::string& strFile) {
     for (size_t i = 1; i < strFile.size(); i++) {
         if (strFile[i] != '/')
             continue;
@@ -157,10 +157,7 @@ static BOOL WriteAll(int fd, const std::string& str) {
     return TRUE;
 }
 
-static BOOL ReplaceFile(const std::string& strPath, const std::vector<std::string>& vstrLines) {
-    std::string strAll;
-    for (const std::string& str : vstrLines)
-        strAll += str + "\n";
+BOOL ReplaceFileWhole(const std::string& strPath, const std::string& strAll) {
     std::string strTemp = strPath + ".XXXXXX";
     int fd = mkostemp(&strTemp[0], O_CLOEXEC); /* mode 0600 */
     if (fd < 0)
@@ -171,6 +168,13 @@ static BOOL ReplaceFile(const std::string& strPath, const std::vector<std::strin
         return TRUE;
     unlink(strTemp.c_str());
     return FALSE;
+}
+
+static BOOL ReplaceFile(const std::string& strPath, const std::vector<std::string>& vstrLines) {
+    std::string strAll;
+    for (const std::string& str : vstrLines)
+        strAll += str + "\n";
+    return ReplaceFileWhole(strPath, strAll);
 }
 
 /* Files a save that was killed left behind: only a saver holding the lock

@@ -191,6 +191,8 @@ static MRESULT EXPENTRY PaneFlowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
             ClearPane(hwnd);
             return MRFROMSHORT(TRUE);
         }
+        if (ZoomKey(mp1, mp2))
+            return MRFROMSHORT(TRUE);
         if (IsEntryKey(fs, mp2) && hwndEntry != NULLHANDLE) {
             WinSetFocus(HWND_DESKTOP, hwndEntry);
             return WinSendMsg(hwndEntry, WM_CHAR, mp1, mp2);
@@ -218,6 +220,8 @@ BOOL PaneFlowEntryKey(MPARAM mp1, MPARAM mp2) {
         ClearPane(hwndOutput);
         return TRUE;
     }
+    if (ZoomKey(mp1, mp2))
+        return TRUE;
     if (fs & KC_VIRTUALKEY) {
         USHORT vk = CHARMSG_VKEY(mp2);
         BOOL fCtrl = (fs & KC_CTRL) != 0;

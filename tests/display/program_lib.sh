@@ -63,7 +63,7 @@ start_quorvex() {
     SOCK="$QV_DIR/control.sock"
     # The console keeps its history in the scratch folder, not the user's.
     # QV_WITHOUT_X: the program gets no X display (a Wayland test).
-    (cd "$QV_DIR" && PM_DRIVER=sdl PM_CONTROL_SOCKET="$SOCK" XDG_STATE_HOME="$QV_DIR/state" \
+    (cd "$QV_DIR" && PM_DRIVER=sdl PM_CONTROL_SOCKET="$SOCK" XDG_STATE_HOME="$QV_DIR/state" XDG_CONFIG_HOME="$QV_DIR/config" \
         exec ${QV_WITHOUT_X:+env -u DISPLAY} ./quorvex "$@") \
         </dev/null >"$ARTIFACTS/quorvex.out" 2>"$ARTIFACTS/quorvex.err" &
     QV_PID=$!

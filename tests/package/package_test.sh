@@ -237,7 +237,7 @@ hooks=(QV_TEST_HOOKS=1 "DOS_FAIL=DosCreateEventSem,_beginthread,read" "PM_FAIL=W
 # no tclsh.exe anywhere on PATH but beside the program, and the history kept
 # in the scratch folder.
 start_installed() {
-    (cd "$scratch" && PATH="$root/usr/bin:$PATH" XDG_STATE_HOME="$scratch/state" \
+    (cd "$scratch" && PATH="$root/usr/bin:$PATH" XDG_STATE_HOME="$scratch/state" XDG_CONFIG_HOME="$scratch/config" \
         exec env "${hooks[@]}" quorvex "$@") \
         </dev/null >"$scratch/quorvex.out" 2>"$scratch/quorvex.err" &
     QV_PID=$!

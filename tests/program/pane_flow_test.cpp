@@ -152,4 +152,33 @@ TEST(PaneFlow, CtrlLClearsThePaneAndNothingElse) {
     EXPECT_TRUE(p.waitUntil([&] { return p.paneText().empty(); })) << p.paneText();
 }
 
+// Ctrl+plus, Ctrl+minus and Ctrl+0 change the pane's text size, from the
+// entry field or the pane, and the size is kept for the next start.
+TEST(PaneFlow, ZoomKeysChangeTheTextSizeAndKeepIt) {
+    Program p;
+    ASSERT_TRUE(p.waitForPane("% "));
+    const std::string settings = p.dir() + "/config/quorvex/settings";
+    auto kept = [&] { return p.readFile("config/quorvex/settings"); };
+    struct Case {
+        const char* key;
+        bool inPane;
+        const char* file;
+    } cases[] = {
+        {"type +", false, ""}, // without Ctrl: typed
+        {"key = tap ctrl", false, "font-size 11\n"},
+        {"key + tap ctrl", true, "font-size 12\n"},
+        {"key - tap ctrl", false, "font-size 11\n"},
+        {"key 0 tap ctrl", true, "font-size 10\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        if (c.inPane)
+            focusPane(p);
+        p.must(c.key);
+        EXPECT_TRUE(p.waitUntil([&] { return kept() == c.file; }))
+            << "the file holds '" << kept() << "'";
+    }
+    EXPECT_EQ(p.text(p.entry()), "+");
+}
+
 } // namespace

@@ -100,6 +100,12 @@ Program::Program(std::optional<std::string> interpreterScript, std::vector<std::
                        [](const std::string& v) { return v.rfind("XDG_STATE_HOME=", 0) == 0; }),
         env.end());
     env.push_back("XDG_STATE_HOME=" + dir_ + "/state");
+    // And its settings too.
+    env.erase(
+        std::remove_if(env.begin(), env.end(),
+                       [](const std::string& v) { return v.rfind("XDG_CONFIG_HOME=", 0) == 0; }),
+        env.end());
+    env.push_back("XDG_CONFIG_HOME=" + dir_ + "/config");
     // Lets DOS_FAIL and PM_FAIL act on this program.
     env.push_back("QV_TEST_HOOKS=1");
     for (auto& e : extraEnv) {

@@ -1,0 +1,133 @@
+/* The pane's text size, from 6 to 72 points, kept across runs in the
+   settings file ($XDG_CONFIG_HOME/quorvex/settings, one "name value" a
+   line). A file that cannot be read as such is ignored, never a failure. */
+#include "console.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+/* Far more than a settings file of ours ever holds. */
+#define SETTINGS_FILE_MAX 65536
+#define FONT_SIZE_KEY "font-size"
+
+static LONG lPoints = ZOOM_DEFAULT;
+static HWND hwndZoomPane;
+static std::string strSettingsPath;
+
+BOOL SettingsFilePath(std::string& strPath) {
+    const char* pszConfig = getenv("XDG_CONFIG_HOME");
+    if (pszConfig != NULL && pszConfig[0] == '/') {
+        strPath = std::string(pszConfig) + "/quorvex/settings";
+        return TRUE;
+    }
+    const char* pszHome = getenv("HOME");
+    if (pszHome == NULL || pszHome[0] != '/')
+        return FALSE;
+    strPath = std::string(pszHome) + "/.config/quorvex/settings";
+    return TRUE;
+}
+
+static BOOL ReadSmallFile(const char* pszPath, std::string& strAll) {
+    int fd = open(pszPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return FALSE;
+    struct stat st;
+    BOOL fOk = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= SETTINGS_FILE_MAX;
+    char ach[4096];
+    while (fOk) {
+        ssize_t cb = read(fd, ach, sizeof ach);
+        if (cb < 0 && errno == EINTR)
+            continue;
+        if (cb <= 0) {
+            fOk = cb == 0;
+            break;
+        }
+        strAll.append(ach, (size_t)cb);
+        fOk = strAll.size() <= SETTINGS_FILE_MAX;
+    }
+    close(fd);
+    return fOk;
+}
+
+LONG SettingsReadFontSize(const char* pszPath) {
+    std::string strAll;
+    if (!ReadSmallFile(pszPath, strAll) || strAll.find('\0') != std::string::npos)
+        return ZOOM_DEFAULT;
+    LONG lFound = ZOOM_DEFAULT;
+    size_t iStart = 0;
+    while (iStart < strAll.size()) {
+        size_t iEnd = strAll.find('\n', iStart);
+        if (iEnd == std::string::npos)
+            iEnd = strAll.size();
+        std::string strLine = strAll.substr(iStart, iEnd - iStart);
+        iStart = iEnd + 1;
+        const std::string strKey = FONT_SIZE_KEY " ";
+        if (strLine.compare(0, strKey.size(), strKey) != 0)
+            continue;
+        std::string strValue = strLine.substr(strKey.size());
+        if (strValue.empty() || strValue.size() > 3 ||
+            strValue.find_first_not_of("0123456789") != std::string::npos)
+            return ZOOM_DEFAULT;
+        LONG l = atol(strValue.c_str());
+        if (l < ZOOM_MIN || l > ZOOM_MAX)
+            return ZOOM_DEFAULT;
+        lFound = l;
+    }
+    return lFound;
+}
+
+BOOL SettingsWriteFontSize(const char* pszPath, LONG lSize) {
+    std::string strPath = pszPath;
+    if (!MakeFolders(strPath))
+        return FALSE;
+    return ReplaceFileWhole(strPath, std::string(FONT_SIZE_KEY " ") + std::to_string(lSize) + "\n");
+}
+
+static void ApplyFontSize(void) {
+    char achFont[32];
+    snprintf(achFont, sizeof achFont, "%ld.System VIO", (long)lPoints);
+    WinSetPresParam(hwndZoomPane, PP_FONTNAMESIZE, (ULONG)strlen(achFont) + 1, achFont);
+}
+
+void ZoomInstall(HWND hwndPane) {
+    hwndZoomPane = hwndPane;
+    if (SettingsFilePath(strSettingsPath))
+        lPoints = SettingsReadFontSize(strSettingsPath.c_str());
+    /* The default is the pane's own font: nothing to set. */
+    if (hwndZoomPane != NULLHANDLE && lPoints != ZOOM_DEFAULT)
+        ApplyFontSize();
+}
+
+BOOL ZoomKey(MPARAM mp1, MPARAM mp2) {
+    USHORT fs = CHARMSG_FS(mp1);
+    if (hwndZoomPane == NULLHANDLE || !(fs & KC_CHAR) || !(fs & KC_CTRL) ||
+        (fs & (KC_KEYUP | KC_ALT)))
+        return FALSE;
+    LONG lNew;
+    switch (CHARMSG_CHR(mp2)) {
+    case '+':
+    case '=':
+        lNew = lPoints < ZOOM_MAX ? lPoints + 1 : ZOOM_MAX;
+        break;
+    case '-':
+        lNew = lPoints > ZOOM_MIN ? lPoints - 1 : ZOOM_MIN;
+        break;
+    case '0':
+        lNew = ZOOM_DEFAULT;
+        break;
+    default:
+        return FALSE;
+    }
+    if (lNew != lPoints) {
+        lPoints = lNew;
+        ApplyFontSize();
+        if (!strSettingsPath.empty())
+            SettingsWriteFontSize(strSettingsPath.c_str(), lPoints);
+    }
+    return TRUE;
+}
