@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 #include "quorvex.h"
@@ -46,10 +47,15 @@ HISTFILE HistoryFileLoad(const char* pszPath, std::vector<std::string>& vstrLine
    and replaces the file whole. */
 BOOL HistoryFileSave(const char* pszPath, const std::deque<std::string>& vstrNew);
 
-/* Makes the folders above a file (mode 0700); replaces a file whole (mode
-   0600): written aside, then renamed over it, so no reader sees half. */
+/* Makes the folders above a file (mode 0700); replaces a file whole, with
+   the mode given: written aside, then renamed over it, so no reader sees
+   half and a failure (errno says which) leaves the old file as it was. */
 BOOL MakeFolders(const std::string& strFile);
-BOOL ReplaceFileWhole(const std::string& strPath, const std::string& strAll);
+BOOL ReplaceFileWhole(const std::string& strPath, const std::string& strAll, mode_t mode);
+
+/* Ctrl+S: the pane's text saved whole to a file the user picks. */
+void ConsoleSavePane(HWND hwndOwner);
+BOOL IsSaveKey(MPARAM mp1, MPARAM mp2);
 
 /* The pane's text size in points, kept in the settings file: Ctrl+plus,
    Ctrl+minus and Ctrl+0 change it. */

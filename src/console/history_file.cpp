@@ -157,16 +157,18 @@ static BOOL WriteAll(int fd, const std::string& str) {
     return TRUE;
 }
 
-BOOL ReplaceFileWhole(const std::string& strPath, const std::string& strAll) {
+BOOL ReplaceFileWhole(const std::string& strPath, const std::string& strAll, mode_t mode) {
     std::string strTemp = strPath + ".XXXXXX";
     int fd = mkostemp(&strTemp[0], O_CLOEXEC); /* mode 0600 */
     if (fd < 0)
         return FALSE;
-    BOOL fDone = WriteAll(fd, strAll) && fsync(fd) == 0;
+    BOOL fDone = (mode == 0600 || fchmod(fd, mode) == 0) && WriteAll(fd, strAll) && fsync(fd) == 0;
     fDone = close(fd) == 0 && fDone;
     if (fDone && rename(strTemp.c_str(), strPath.c_str()) == 0)
         return TRUE;
+    int err = errno;
     unlink(strTemp.c_str());
+    errno = err; /* the caller says why */
     return FALSE;
 }
 
@@ -174,7 +176,7 @@ static BOOL ReplaceFile(const std::string& strPath, const std::vector<std::strin
     std::string strAll;
     for (const std::string& str : vstrLines)
         strAll += str + "\n";
-    return ReplaceFileWhole(strPath, strAll);
+    return ReplaceFileWhole(strPath, strAll, 0600);
 }
 
 /* Files a save that was killed left behind: only a saver holding the lock

@@ -193,6 +193,10 @@ static MRESULT EXPENTRY PaneFlowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
         }
         if (ZoomKey(mp1, mp2))
             return MRFROMSHORT(TRUE);
+        if (IsSaveKey(mp1, mp2)) {
+            ConsoleSavePane(hwndFrame);
+            return MRFROMSHORT(TRUE);
+        }
         if (IsEntryKey(fs, mp2) && hwndEntry != NULLHANDLE) {
             WinSetFocus(HWND_DESKTOP, hwndEntry);
             return WinSendMsg(hwndEntry, WM_CHAR, mp1, mp2);
@@ -222,6 +226,10 @@ BOOL PaneFlowEntryKey(MPARAM mp1, MPARAM mp2) {
     }
     if (ZoomKey(mp1, mp2))
         return TRUE;
+    if (IsSaveKey(mp1, mp2)) {
+        ConsoleSavePane(hwndFrame);
+        return TRUE;
+    }
     if (fs & KC_VIRTUALKEY) {
         USHORT vk = CHARMSG_VKEY(mp2);
         BOOL fCtrl = (fs & KC_CTRL) != 0;

@@ -85,7 +85,8 @@ BOOL SettingsWriteFontSize(const char* pszPath, LONG lSize) {
     std::string strPath = pszPath;
     if (!MakeFolders(strPath))
         return FALSE;
-    return ReplaceFileWhole(strPath, std::string(FONT_SIZE_KEY " ") + std::to_string(lSize) + "\n");
+    return ReplaceFileWhole(strPath, std::string(FONT_SIZE_KEY " ") + std::to_string(lSize) + "\n",
+                            0600);
 }
 
 static void ApplyFontSize(void) {

@@ -181,4 +181,37 @@ TEST(PaneFlow, ZoomKeysChangeTheTextSizeAndKeepIt) {
     EXPECT_EQ(p.text(p.entry()), "+");
 }
 
+// Ctrl+S saves the pane's text, byte for byte, to the file picked in the
+// file dialog; an existing file is replaced only when the user says so.
+TEST(PaneFlow, CtrlSSavesThePaneToTheFilePicked) {
+    Program p;
+    ASSERT_TRUE(p.waitForPane("% "));
+    p.submit("puts \"saved \\u00e9 text\"");
+    ASSERT_TRUE(p.waitForPane("\nsaved \xC3\xA9 text\n% ")) << p.paneText();
+    const std::string file = p.dir() + "/pane.txt";
+    auto save = [&] {
+        p.must("key s tap ctrl");
+        ASSERT_NE(p.waitForBox("~Save"), 0u) << "no file dialog";
+        p.must("type " + file);
+        p.must("key enter tap");
+    };
+    save();
+    ASSERT_TRUE(p.waitUntil([&] { return p.readFile("pane.txt") == p.paneText(); }))
+        << "the file holds '" << p.readFile("pane.txt") << "'";
+
+    // Asked before an existing file is replaced: No keeps it, Yes replaces it.
+    p.submit("puts more");
+    ASSERT_TRUE(p.waitForPane("\nmore\n% "));
+    const std::string before = p.readFile("pane.txt");
+    for (const char* answer : {"n", "y"}) {
+        save();
+        ASSERT_NE(p.waitForBox("Replace it"), 0u);
+        p.must(std::string("key ") + answer + " tap");
+        ASSERT_TRUE(p.waitUntil([&] { return p.findBox("Replace it", false) == 0; }));
+    }
+    EXPECT_TRUE(p.waitUntil([&] { return p.readFile("pane.txt") == p.paneText(); }))
+        << "the file holds '" << p.readFile("pane.txt") << "'";
+    EXPECT_NE(p.readFile("pane.txt"), before);
+}
+
 } // namespace
