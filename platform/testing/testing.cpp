@@ -103,6 +103,12 @@ void doubleClick(HWND hwnd, int x, int y) {
     mouse(hwnd, x, y, host::MouseAction::Up, host::MouseButton::Left, 2);
 }
 
+void tripleClick(HWND hwnd, int x, int y) {
+    doubleClick(hwnd, x, y);
+    mouse(hwnd, x, y, host::MouseAction::Down, host::MouseButton::Left, 3);
+    mouse(hwnd, x, y, host::MouseAction::Up, host::MouseButton::Left, 3);
+}
+
 void drag(HWND hwnd, int x0, int y0, int x1, int y1) {
     mouse(hwnd, x0, y0, host::MouseAction::Down);
     mouse(hwnd, (x0 + x1) / 2, (y0 + y1) / 2, host::MouseAction::Move);

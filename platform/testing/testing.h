@@ -27,6 +27,7 @@ void mouse(HWND hwnd, int x, int y, host::MouseAction action,
            host::MouseButton button = host::MouseButton::Left, int clicks = 1);
 void click(HWND hwnd, int x, int y);
 void doubleClick(HWND hwnd, int x, int y);
+void tripleClick(HWND hwnd, int x, int y);
 void drag(HWND hwnd, int x0, int y0, int x1, int y1);
 void wheel(HWND hwnd, int x, int y, int notchesUp);
 

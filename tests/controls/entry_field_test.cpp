@@ -251,6 +251,12 @@ TEST_F(EntryFieldTest, MousePlacesSelectsAndPicksWords) {
     t::doubleClick(field, xAfter("alpha b") + 1, 12);
     t::pump();
     EXPECT_EQ(sel(), std::make_pair(USHORT{6}, USHORT{10}));
+    t::tripleClick(field, xAfter("alpha b") + 1, 12);
+    t::pump();
+    EXPECT_EQ(sel(), std::make_pair(USHORT{0}, USHORT{16})); // the whole line
+    t::doubleClick(field, xAfter("alpha b") + 1, 12);
+    t::pump();
+    EXPECT_EQ(sel(), std::make_pair(USHORT{6}, USHORT{10}));
     WinSendMsg(field, WM_BUTTON1DOWN, MPFROM2SHORT(static_cast<USHORT>(xAfter("a")), 12),
                MPFROM2SHORT(HT_NORMAL, KC_SHIFT)); // Shift+click extends
     WinSendMsg(field, WM_BUTTON1UP, MPFROM2SHORT(0, 12), nullptr);

@@ -144,6 +144,12 @@ TEST_F(MleInputTest, MouseSelectsByClickDragDoubleClickAndShiftClick) {
     t::doubleClick(pane, xOfColumn(8) + 2, yOfLine(1));
     t::pump();
     EXPECT_EQ(sel(), std::make_pair(LONG{17}, LONG{22})); // "delta"
+    t::tripleClick(pane, xOfColumn(2), yOfLine(0));
+    t::pump();
+    EXPECT_EQ(sel(), std::make_pair(LONG{0}, LONG{11})); // the line with its line end
+    t::doubleClick(pane, xOfColumn(8) + 2, yOfLine(1));  // two double-clicks are no triple
+    t::pump();
+    EXPECT_EQ(sel(), std::make_pair(LONG{17}, LONG{22}));
     WinSendMsg(pane, WM_BUTTON1DOWN,
                MPFROM2SHORT(static_cast<USHORT>(xOfColumn(2)), static_cast<USHORT>(yOfLine(0))),
                MPFROM2SHORT(HT_NORMAL, KC_SHIFT));

@@ -53,6 +53,26 @@ protected:
     ~EditableText() = default;
 };
 
+// Tells a triple click from a double one in the mouse messages of either
+// control. The display counts the clicks; each one after the first comes as
+// a press followed by a double-click, so a double-click with only its own
+// press since the last one is the third click of a run (or a later one).
+class ClickRun {
+public:
+    void pressed() { ++presses_; }
+    // On a double-click: true when it is the third click or later.
+    bool doubleClicked() {
+        bool triple = followsDouble_ && presses_ == 1;
+        presses_ = 0;
+        followsDouble_ = true;
+        return triple;
+    }
+
+private:
+    int presses_ = 0;
+    bool followsDouble_ = false;
+};
+
 // False for a key the text does not use; the control passes it to its owner.
 bool applyEdit(EditableText& text, const EditKey& key);
 

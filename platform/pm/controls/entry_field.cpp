@@ -156,10 +156,15 @@ MRESULT EntryField::onMouse(ULONG msg, MPARAM mp1, MPARAM mp2) {
         moveCaret(posAtWindowX(x), (SHORT2FROMMP(mp2) & KC_SHIFT) != 0);
         WinSetCapture(HWND_DESKTOP, hwnd_);
         dragging_ = true;
+        clicks_.pressed();
         break;
     case WM_BUTTON1DBLCLK: {
-        Span w = wordAt(text_, posAtWindowX(x));
-        select(w.from, w.to);
+        if (clicks_.doubleClicked()) {
+            select(0, text_.size()); // a triple click: the one line
+        } else {
+            Span w = wordAt(text_, posAtWindowX(x));
+            select(w.from, w.to);
+        }
         dragging_ = false;
         break;
     }

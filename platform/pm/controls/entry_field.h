@@ -82,6 +82,7 @@ private:
     bool readOnly_ = false;
     bool changed_ = false;
     bool dragging_ = false;
+    ClickRun clicks_;
     CaretBlink caret_;
     gfx::Font font_;
     mutable std::optional<Layout> layout_;

@@ -111,6 +111,7 @@ private:
     // keeps a long line as cheap as a short one.
     mutable ColumnMark mark_;
 
+    ClickRun clicks_;
     enum class Drag { None, Text, Thumb, Repeat };
     Drag drag_ = Drag::None;
     bool dragVertical_ = true;

@@ -29,7 +29,17 @@ MRESULT Mle::onMouse(ULONG msg, MPARAM mp1, MPARAM mp2) {
             pressBar(hbar_, x, y);
         } else if (textRect_.contains(x, y)) {
             std::size_t pos = posAtPoint(x, y);
-            if (msg == WM_BUTTON1DBLCLK) {
+            if (msg == WM_BUTTON1DOWN)
+                clicks_.pressed();
+            if (msg == WM_BUTTON1DBLCLK && clicks_.doubleClicked()) {
+                // A triple click takes the whole line, its line end too.
+                std::size_t line = text_.lineOf(pos);
+                std::size_t next =
+                    line + 1 < text_.lineCount() ? text_.lineStart(line + 1) : text_.size();
+                select(text_.lineStart(line), next);
+                scrollToCursor();
+                drag_ = Drag::None;
+            } else if (msg == WM_BUTTON1DBLCLK) {
                 std::size_t line = text_.lineOf(pos);
                 std::size_t start = text_.lineStart(line), end = text_.lineEnd(line);
                 std::size_t from = pos - std::min(pos - start, kWordWindow);
