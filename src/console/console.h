@@ -51,6 +51,10 @@ BOOL HistoryFileSave(const char* pszPath, const std::deque<std::string>& vstrNew
    the mode given: written aside, then renamed over it, so no reader sees
    half and a failure (errno says which) leaves the old file as it was. */
 BOOL MakeFolders(const std::string& strFile);
+/* A file in an XDG base folder: $pszVariable/pszName when that names a
+   folder, else ~/pszUnderHome/pszName; FALSE when neither is known. */
+BOOL XdgFilePath(const char* pszVariable, const char* pszUnderHome, const char* pszName,
+                 std::string& strPath);
 BOOL ReplaceFileWhole(const std::string& strPath, const std::string& strAll, mode_t mode);
 
 /* Ctrl+S: the pane's text saved whole to a file the user picks. */

@@ -20,17 +20,22 @@
    writer never writes what the reader leaves out. */
 static_assert((HISTORY_ENTRY_MAX + 1L) * HISTORY_MAX <= HISTORY_FILE_MAX, "history file overflow");
 
-BOOL HistoryFilePath(std::string& strPath) {
-    const char* pszState = getenv("XDG_STATE_HOME");
-    if (pszState != NULL && pszState[0] == '/') {
-        strPath = std::string(pszState) + "/quorvex/history";
+BOOL XdgFilePath(const char* pszVariable, const char* pszUnderHome, const char* pszName,
+                 std::string& strPath) {
+    const char* pszBase = getenv(pszVariable);
+    if (pszBase != NULL && pszBase[0] == '/') {
+        strPath = std::string(pszBase) + "/" + pszName;
         return TRUE;
     }
     const char* pszHome = getenv("HOME");
     if (pszHome == NULL || pszHome[0] != '/')
         return FALSE;
-    strPath = std::string(pszHome) + "/.local/state/quorvex/history";
+    strPath = std::string(pszHome) + "/" + pszUnderHome + "/" + pszName;
     return TRUE;
+}
+
+BOOL HistoryFilePath(std::string& strPath) {
+    return XdgFilePath("XDG_STATE_HOME", ".local/state", "quorvex/history", strPath);
 }
 
 /* Length of the well-formed UTF-8 character at p, or 0. */

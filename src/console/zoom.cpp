@@ -20,16 +20,7 @@ static HWND hwndZoomPane;
 static std::string strSettingsPath;
 
 BOOL SettingsFilePath(std::string& strPath) {
-    const char* pszConfig = getenv("XDG_CONFIG_HOME");
-    if (pszConfig != NULL && pszConfig[0] == '/') {
-        strPath = std::string(pszConfig) + "/quorvex/settings";
-        return TRUE;
-    }
-    const char* pszHome = getenv("HOME");
-    if (pszHome == NULL || pszHome[0] != '/')
-        return FALSE;
-    strPath = std::string(pszHome) + "/.config/quorvex/settings";
-    return TRUE;
+    return XdgFilePath("XDG_CONFIG_HOME", ".config", "quorvex/settings", strPath);
 }
 
 static BOOL ReadSmallFile(const char* pszPath, std::string& strAll) {
