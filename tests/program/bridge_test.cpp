@@ -110,6 +110,57 @@ TEST(SourceCommand, TclReadsTheQuotedWordBackUnchanged) {
     pclose(f);
 }
 
+// The console launcher quotes completed names by the same rule as the
+// window: its literalWord, taken from the launcher itself, gives for every
+// name exactly what QuoteTclWord gives.
+TEST(SourceCommand, TheLaunchersQuotingIsTheWindowsRule) {
+    const char* names[] = {"plain", "a b",  "[exec x]", "$env(HOME)", "{",  "}",          "a;b",
+                           "\"q\"", "b\\s", "x\ny",     "t\tab\x7f",  "#h", "caf\xC3\xA9"};
+    qvtest::ScratchDir scratch;
+    std::string script = (scratch.path() / "literal.tcl").string();
+    {
+        std::ofstream out(script);
+        // The procedure's own text, cut from the launcher.
+        out << "set f [open {" << QV_TCLSH_LAUNCHER << "}]; set all [read $f]; close $f\n"
+            << "regexp {\\nproc ::qv::console::literalWord .*?\\n\\}\\n} $all proc\n"
+            << "namespace eval ::qv::console {}; eval $proc\n"
+            << "fconfigure stdout -translation lf\n"
+            << "while {[gets stdin hex] >= 0} {\n"
+            << "  set name [encoding convertfrom utf-8 [binary decode hex $hex]]\n"
+            << "  puts [binary encode hex [encoding convertto utf-8 "
+               "[::qv::console::literalWord $name]]]\n"
+            << "}\n";
+    }
+    std::string input = (scratch.path() / "names").string();
+    {
+        std::ofstream in(input);
+        for (const char* n : names) {
+            for (const unsigned char* p = reinterpret_cast<const unsigned char*>(n); *p; ++p) {
+                char h[3];
+                snprintf(h, sizeof h, "%02x", *p);
+                in << h;
+            }
+            in << "\n";
+        }
+    }
+    FILE* f = popen(("tclsh '" + script + "' <'" + input + "' 2>&1").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char line[4096];
+    for (const char* n : names) {
+        ASSERT_NE(fgets(line, sizeof line, f), nullptr) << n;
+        char word[512];
+        ASSERT_GT(QuoteTclWord(n, word, sizeof word), 0u);
+        std::string hex;
+        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(word); *p; ++p) {
+            char h[3];
+            snprintf(h, sizeof h, "%02x", *p);
+            hex += h;
+        }
+        EXPECT_EQ(std::string(line), hex + "\n") << n << " quoted as " << word;
+    }
+    pclose(f);
+}
+
 TEST(Options, OnlyAnExactDashCAfterTheProgramNameCounts) {
     struct Case {
         std::vector<const char*> args;
