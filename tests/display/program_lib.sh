@@ -61,7 +61,10 @@ start_quorvex() {
     ln -s "$QV_LAUNCHER" "$QV_DIR/tclsh.exe"
     ln -s "$(dirname "$QV_QUORVEX")/drivers" "$QV_DIR/drivers"
     SOCK="$QV_DIR/control.sock"
-    # The console keeps its history in the scratch folder, not the user's.
+    # The console keeps its history and settings in the scratch folder, not
+    # the user's; the input method's bus is still found where it is.
+    mkdir -p "$QV_DIR/config"
+    ln -s "${XDG_CONFIG_HOME:-$HOME/.config}/ibus" "$QV_DIR/config/ibus"
     # QV_WITHOUT_X: the program gets no X display (a Wayland test).
     (cd "$QV_DIR" && PM_DRIVER=sdl PM_CONTROL_SOCKET="$SOCK" XDG_STATE_HOME="$QV_DIR/state" XDG_CONFIG_HOME="$QV_DIR/config" \
         exec ${QV_WITHOUT_X:+env -u DISPLAY} ./quorvex "$@") \
