@@ -137,8 +137,6 @@ BOOL PaneFlowInstall(HWND hwndPane);
 /* Page Up and Down, Ctrl+Home and Ctrl+End of the entry field move the
    pane's view (TRUE: the key is used); typing brings its end back. */
 BOOL PaneFlowEntryKey(MPARAM mp1, MPARAM mp2);
-BOOL PaneAtEnd(HWND hwnd);
-void PaneScrollToEnd(HWND hwnd);
 
 /* Submits the clipboard's lines; FALSE when it holds no line end. */
 BOOL ConsolePasteLines(HWND hwndEntryField);

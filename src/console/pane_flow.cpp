@@ -29,7 +29,7 @@ static void PaneShowFrom(HWND hwnd, LONG lFirst) {
 }
 
 /* Whether the pane shows its last line: scrolled as far down as it goes. */
-BOOL PaneAtEnd(HWND hwnd) {
+static BOOL PaneAtEnd(HWND hwnd) {
     LONG lFirst = PaneQuery(hwnd, MLM_QUERYFIRSTCHAR);
     PaneShowFrom(hwnd, PaneQuery(hwnd, MLM_QUERYTEXTLENGTH));
     if (PaneQuery(hwnd, MLM_QUERYFIRSTCHAR) == lFirst)
@@ -58,7 +58,7 @@ static void ShowMoreBelow(HWND hwndPane, BOOL fShow) {
     WinShowWindow(hwndMoreBelow, fShow);
 }
 
-void PaneScrollToEnd(HWND hwnd) {
+static void PaneScrollToEnd(HWND hwnd) {
     PaneShowFrom(hwnd, PaneQuery(hwnd, MLM_QUERYTEXTLENGTH));
     ShowMoreBelow(hwnd, FALSE);
 }

@@ -4,6 +4,7 @@
 #include "console.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
@@ -14,14 +15,21 @@ BOOL IsSaveKey(MPARAM mp1, MPARAM mp2) {
            (CHARMSG_CHR(mp2) | 0x20) == 's';
 }
 
-/* A new file gets what the user's umask allows; an old one keeps its mode. */
+/* A new file gets what the user's umask allows; an old one keeps its mode.
+   The umask is read, not set and put back: other threads make files too. */
 static mode_t ModeFor(const char* pszPath) {
     struct stat st;
     if (stat(pszPath, &st) == 0)
         return st.st_mode & 07777;
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+    unsigned uMask = 022;
+    if (FILE* pf = fopen("/proc/self/status", "re")) {
+        char achLine[256];
+        while (fgets(achLine, sizeof achLine, pf))
+            if (sscanf(achLine, "Umask: %o", &uMask) == 1)
+                break;
+        fclose(pf);
+    }
+    return 0666 & ~(mode_t)uMask;
 }
 
 void ConsoleSavePane(HWND hwndOwner) {
