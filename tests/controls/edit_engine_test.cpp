@@ -209,4 +209,51 @@ TEST_F(EditEngineTest, ReadOnlyTextMovesAndCopiesButTakesNoChange) {
     }
 }
 
+// The mouse over the text, one table for both controls: the same presses
+// select the same spans, the control pressed takes the focus, and the mouse
+// is let go on the release.
+TEST_F(EditEngineTest, BothControlsAnswerTheMouseAlikeOnOneLine) {
+    const std::string text = "alpha beta gamma";
+    HWND field = entryField();
+    HWND pane = mle();
+    send(field, EM_SETTEXTLIMIT, MPFROMSHORT(100));
+    struct Control {
+        const char* name;
+        HWND hwnd;
+        gfx::Font font;
+        int y; // the middle of the first line
+    } controls[] = {
+        {"entry field", field, gfx::Font::defaultUi(), 12},
+        {"multi-line edit", pane, gfx::Font::monospace(), 239 - 17 / 2},
+    };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        WinSetWindowText(c.hwnd, text.c_str());
+        // Both start their text 3 pixels in: a 1-pixel border, a 2-pixel margin.
+        auto xAfter = [&](const char* prefix) { return 3 + gfx::textWidth(prefix, c.font); };
+        auto selection = [&]() -> std::pair<LONG, LONG> {
+            if (c.hwnd == field)
+                return fieldSel(field);
+            return paneSel(pane);
+        };
+        WinSetFocus(HWND_DESKTOP, c.hwnd == field ? pane : field);
+        t::pump();
+        t::click(c.hwnd, xAfter("alpha be") - 1, c.y);
+        t::pump();
+        EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), c.hwnd);
+        EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+        EXPECT_EQ(selection(), std::make_pair(LONG{8}, LONG{8}));
+        t::drag(c.hwnd, xAfter("al") + 1, c.y, xAfter("alpha beta g") + 1, c.y);
+        t::pump();
+        EXPECT_EQ(selection(), std::make_pair(LONG{2}, LONG{12}));
+        t::doubleClick(c.hwnd, xAfter("alpha b") + 1, c.y);
+        t::pump();
+        EXPECT_EQ(selection(), std::make_pair(LONG{6}, LONG{10}));
+        t::tripleClick(c.hwnd, xAfter("alpha b") + 1, c.y);
+        t::pump();
+        EXPECT_EQ(selection(), std::make_pair(LONG{0}, LONG{16}));
+        EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+    }
+}
+
 } // namespace

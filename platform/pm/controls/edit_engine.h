@@ -1,12 +1,15 @@
 // The one editing engine of the text controls. A control offers its text
 // through EditableText; applyEdit turns a decoded key or an edit command
 // into moves and changes of it, the same way for a one-line field and a
-// multi-line edit. What differs between them is only what the text answers:
-// a one-line field has one line, no vertical moves and takes no line breaks.
+// multi-line edit, and EditShell gives both the same keys, mouse and caret.
+// What differs between them is only what the text answers: a one-line field
+// has one line, no vertical moves and takes no line breaks.
 #pragma once
 
+#include "controls/caret_blink.h"
 #include "controls/edit_keys.h"
 #include "controls/selection.h"
+#include "controls/word_bounds.h"
 
 #include <cstddef>
 #include <string>
@@ -49,26 +52,59 @@ public:
     virtual std::size_t replace(std::size_t from, std::size_t to, std::string_view bytes,
                                 EditOrigin origin) = 0;
 
+    // The mouse: the position nearest a point of the window, the span a
+    // double click selects there (a word) and the one a triple click does
+    // (a line).
+    virtual std::size_t posAtPoint(int x, int y) const = 0;
+    virtual Span wordAround(std::size_t pos) const = 0;
+    virtual Span lineAround(std::size_t pos) const = 0;
+    // Scrolls the caret into view.
+    virtual void showCursor() = 0;
+
 protected:
     ~EditableText() = default;
 };
 
-// Tells a triple click from a double one in the mouse messages of either
-// control. The display counts the clicks; each one after the first comes as
-// a press followed by a double-click, so a double-click with only its own
-// press since the last one is the third click of a run (or a later one).
-class ClickRun {
+// What every text control does alike with keys, the caret and the mouse
+// over its text: keys go through the engine, the caret blinks while the
+// control has the focus, a press takes the focus, places the caret (Shift
+// extends the selection) and holds the mouse until the release, a drag
+// selects, a double click selects a word and a triple click a line. The
+// control keeps the rest: painting, scroll bars, its own messages.
+class EditShell {
 public:
-    void pressed() { ++presses_; }
-    // On a double-click: true when it is the third click or later.
-    bool doubleClicked() {
-        bool triple = followsDouble_ && presses_ == 1;
-        presses_ = 0;
-        followsDouble_ = true;
-        return triple;
-    }
+    EditShell(HWND hwnd, EditableText& text) : hwnd_(hwnd), text_(text), caret_(hwnd) {}
+
+    CaretBlink& caret() { return caret_; }
+    const CaretBlink& caret() const { return caret_; }
+
+    // WM_CHAR: false for a key the text does not use, to be passed on.
+    bool key(MPARAM mp1, MPARAM mp2);
+    // WM_SETFOCUS.
+    void focusChanged(bool focused) { caret_.setFocus(focused); }
+
+    // The mouse over the text, in window coordinates.
+    void press(int x, int y, bool extend); // WM_BUTTON1DOWN
+    void doubleClick(int x, int y);        // WM_BUTTON1DBLCLK
+    void moveTo(int x, int y);             // WM_MOUSEMOVE
+    void release();                        // WM_BUTTON1UP, from anywhere
+    // Between a press in the text and its release, while the mouse selects.
+    bool selecting() const { return selecting_; }
+
+    // The control is going: the mouse is let go.
+    void destroy();
 
 private:
+    void capture();
+
+    HWND hwnd_;
+    EditableText& text_;
+    CaretBlink caret_;
+    bool selecting_ = false;
+    // Tells a triple click from a double one. The display counts the clicks;
+    // each one after the first comes as a press followed by a double-click,
+    // so a double-click with only its own press since the last one is the
+    // third click of a run (or a later one).
     int presses_ = 0;
     bool followsDouble_ = false;
 };

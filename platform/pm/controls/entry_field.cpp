@@ -4,7 +4,6 @@
 #include "controls/control_window.h"
 #include "controls/utf8_caret.h"
 #include "controls/window_params.h"
-#include "controls/word_bounds.h"
 #include "core/window_system.h"
 
 #include <cstring>
@@ -29,7 +28,7 @@ gfx::Font EntryField::fittingFont(HWND hwnd) {
 }
 
 EntryField::EntryField(HWND hwnd, const CREATESTRUCT& cs)
-    : hwnd_(hwnd), style_(cs.flStyle), readOnly_((cs.flStyle & ES_READONLY) != 0), caret_(hwnd),
+    : hwnd_(hwnd), style_(cs.flStyle), readOnly_((cs.flStyle & ES_READONLY) != 0),
       font_(fittingFont(hwnd)) {
     if (cs.pszText)
         text_.assign(cs.pszText, cutAtChar(cs.pszText, limit_));
@@ -37,8 +36,7 @@ EntryField::EntryField(HWND hwnd, const CREATESTRUCT& cs)
 }
 
 void EntryField::destroy() {
-    if (WinQueryCapture(HWND_DESKTOP) == hwnd_)
-        WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+    shell_.destroy();
 }
 
 MRESULT EntryField::proc(ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -47,13 +45,15 @@ MRESULT EntryField::proc(ULONG msg, MPARAM mp1, MPARAM mp2) {
         paint();
         return nullptr;
     case WM_CHAR:
-        return onChar(mp1, mp2);
+        if (shell_.key(mp1, mp2))
+            return MRFROMSHORT(TRUE);
+        break;
     case WM_COMPOSITION:
         onComposition();
         return nullptr;
     case WM_SETFOCUS: {
         bool focused = SHORT1FROMMP(mp2) != 0;
-        caret_.setFocus(focused);
+        shell_.focusChanged(focused);
         if (!focused && !composition_.empty()) {
             composition_.clear(); // the input method drops it with the focus
             layout_.reset();
@@ -64,7 +64,7 @@ MRESULT EntryField::proc(ULONG msg, MPARAM mp1, MPARAM mp2) {
         return nullptr;
     }
     case WM_TIMER:
-        if (caret_.onTimer(SHORT1FROMMP(mp1))) {
+        if (shell_.caret().onTimer(SHORT1FROMMP(mp1))) {
             repaint();
             return nullptr;
         }
@@ -149,37 +149,23 @@ MRESULT EntryField::setParams(const WNDPARAMS* wp) {
 }
 
 MRESULT EntryField::onMouse(ULONG msg, MPARAM mp1, MPARAM mp2) {
-    int x = static_cast<SHORT>(SHORT1FROMMP(mp1));
+    const int x = static_cast<SHORT>(SHORT1FROMMP(mp1));
+    const int y = static_cast<SHORT>(SHORT2FROMMP(mp1));
     switch (msg) {
     case WM_BUTTON1DOWN:
-        WinSetFocus(HWND_DESKTOP, hwnd_);
-        moveCaret(posAtWindowX(x), (SHORT2FROMMP(mp2) & KC_SHIFT) != 0);
-        WinSetCapture(HWND_DESKTOP, hwnd_);
-        dragging_ = true;
-        clicks_.pressed();
+        shell_.press(x, y, (SHORT2FROMMP(mp2) & KC_SHIFT) != 0);
         break;
-    case WM_BUTTON1DBLCLK: {
-        if (clicks_.doubleClicked()) {
-            select(0, text_.size()); // a triple click: the one line
-        } else {
-            Span w = wordAt(text_, posAtWindowX(x));
-            select(w.from, w.to);
-        }
-        dragging_ = false;
+    case WM_BUTTON1DBLCLK:
+        shell_.doubleClick(x, y);
         break;
-    }
     case WM_MOUSEMOVE:
         setPointer(hwnd_, host::Cursor::IBeam);
-        if (dragging_)
-            moveCaret(posAtWindowX(x), true);
+        shell_.moveTo(x, y);
         break;
     case WM_BUTTON1UP:
-        if (WinQueryCapture(HWND_DESKTOP) == hwnd_)
-            WinSetCapture(HWND_DESKTOP, NULLHANDLE);
-        dragging_ = false;
+        shell_.release();
         break;
     }
-    caret_.restart();
     return MRFROMSHORT(TRUE);
 }
 

@@ -2,7 +2,6 @@
 // selection, a byte limit and horizontal scrolling.
 #pragma once
 
-#include "controls/caret_blink.h"
 #include "controls/display_text.h"
 #include "controls/edit_engine.h"
 #include "controls/selection.h"
@@ -43,8 +42,11 @@ private:
     bool moveLines(std::ptrdiff_t, bool, bool) override { return false; }
     std::size_t replace(std::size_t from, std::size_t to, std::string_view utf8,
                         EditOrigin origin) override;
+    std::size_t posAtPoint(int x, int) const override { return posAtWindowX(x); }
+    Span wordAround(std::size_t pos) const override;
+    Span lineAround(std::size_t) const override { return Span{0, text_.size()}; }
+    void showCursor() override;
 
-    MRESULT onChar(MPARAM mp1, MPARAM mp2);
     void onComposition();
     void setText(std::string_view text);
     void changed();
@@ -81,9 +83,7 @@ private:
     int scrollX_ = 0;
     bool readOnly_ = false;
     bool changed_ = false;
-    bool dragging_ = false;
-    ClickRun clicks_;
-    CaretBlink caret_;
+    EditShell shell_{hwnd_, *this};
     gfx::Font font_;
     mutable std::optional<Layout> layout_;
     std::string composition_; // empty unless an input method is composing

@@ -8,14 +8,6 @@
 
 namespace pm::controls {
 
-MRESULT EntryField::onChar(MPARAM mp1, MPARAM mp2) {
-    if (applyEdit(*this, decodeEditKey(mp1, mp2))) {
-        caret_.restart();
-        return MRFROMSHORT(TRUE);
-    }
-    return WinDefWindowProc(hwnd_, WM_CHAR, mp1, mp2);
-}
-
 void EntryField::onComposition() {
     Composition c = composition();
     if (readOnly_)
@@ -24,7 +16,7 @@ void EntryField::onComposition() {
         return;
     composition_ = std::move(c.utf8);
     compositionCaret_ = c.caret;
-    caret_.restart(); // steady while the user composes, as while typing
+    shell_.caret().restart(); // steady while the user composes, as while typing
     layout_.reset();
     scrollToCursor();
     repaint();
@@ -48,6 +40,15 @@ std::size_t EntryField::wordBefore(std::size_t pos) const {
 
 std::size_t EntryField::wordAfter(std::size_t pos) const {
     return nextWordStart(text_, pos);
+}
+
+Span EntryField::wordAround(std::size_t pos) const {
+    return wordAt(text_, pos);
+}
+
+void EntryField::showCursor() {
+    scrollToCursor();
+    repaint();
 }
 
 std::string EntryField::pastable(std::string_view clipboard) const {

@@ -125,7 +125,7 @@ std::optional<gfx::Rect> EntryField::paintText() {
     p->popClip();
     const int cx = x + caretX();
     const gfx::Rect caret{cx - 1, lineBottom, cx - 1 + kCaretWidth, lineTop};
-    if (caret_.visible()) {
+    if (shell_.caret().visible()) {
         p->pushClip(gfx::Rect{text.xLeft - 1, text.yBottom, text.xRight + 1, text.yTop});
         p->fillRect(caret, colors.text);
         p->popClip();

@@ -25,7 +25,7 @@ LONG signedOf(MPARAM mp) {
 } // namespace
 
 Mle::Mle(HWND hwnd, const CREATESTRUCT& cs)
-    : hwnd_(hwnd), style_(cs.flStyle), readOnly_((cs.flStyle & MLS_READONLY) != 0), caret_(hwnd),
+    : hwnd_(hwnd), style_(cs.flStyle), readOnly_((cs.flStyle & MLS_READONLY) != 0),
       font_(windowFont(hwnd, gfx::Font::monospace())) {
     lineHeight_ = std::max(font_.height(), 1);
     cellWidth_ = std::max(font_.averageCharWidth(), 1);
@@ -38,8 +38,7 @@ Mle::Mle(HWND hwnd, const CREATESTRUCT& cs)
 
 void Mle::destroy() {
     WinStopTimer(NULLHANDLE, hwnd_, ScrollBar::kRepeatTimer);
-    if (WinQueryCapture(HWND_DESKTOP) == hwnd_)
-        WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+    shell_.destroy();
 }
 
 MRESULT Mle::proc(ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -48,17 +47,19 @@ MRESULT Mle::proc(ULONG msg, MPARAM mp1, MPARAM mp2) {
         paint();
         return nullptr;
     case WM_CHAR:
-        return onChar(mp1, mp2);
+        if (shell_.key(mp1, mp2))
+            return MRFROMSHORT(TRUE);
+        break;
     case WM_SETFOCUS: {
         bool focused = SHORT1FROMMP(mp2) != 0;
-        caret_.setFocus(focused);
+        shell_.focusChanged(focused);
         std::size_t line = text_.lineOf(sel_.cursor);
         invalidateLines(line, line);
         notifyOwner(hwnd_, focused ? MLN_SETFOCUS : MLN_KILLFOCUS);
         return nullptr;
     }
     case WM_TIMER:
-        if (caret_.onTimer(SHORT1FROMMP(mp1))) {
+        if (shell_.caret().onTimer(SHORT1FROMMP(mp1))) {
             std::size_t line = text_.lineOf(sel_.cursor);
             invalidateLines(line, line);
             return nullptr;

@@ -6,7 +6,6 @@
 // its oldest lines.
 #pragma once
 
-#include "controls/caret_blink.h"
 #include "controls/column_tracker.h"
 #include "controls/edit_engine.h"
 #include "controls/line_view.h"
@@ -40,7 +39,6 @@ private:
     void recountColumns(std::size_t fromLine, std::size_t toLine);
 
     // The text as the editing engine sees it (mle_keys.cpp).
-    MRESULT onChar(MPARAM mp1, MPARAM mp2);
     std::size_t length() const override { return text_.size(); }
     Selection selection() const override { return sel_; }
     bool readOnly() const override { return readOnly_; }
@@ -58,6 +56,10 @@ private:
     bool moveLines(std::ptrdiff_t count, bool pages, bool extend) override;
     std::size_t replace(std::size_t from, std::size_t to, std::string_view bytes,
                         EditOrigin origin) override;
+    std::size_t posAtPoint(int x, int y) const override;
+    Span wordAround(std::size_t pos) const override;
+    Span lineAround(std::size_t pos) const override;
+    void showCursor() override { scrollToCursor(); }
     std::size_t lineMove(std::ptrdiff_t lines);
 
     // Mouse and scrolling (mle_mouse.cpp).
@@ -75,7 +77,6 @@ private:
     LineView viewOf(std::size_t line, int xFrom, int xTo) const;
     int caretX(std::size_t pos) const;
     std::size_t posInLine(std::size_t line, int x) const;
-    std::size_t posAtPoint(int x, int y) const;
     void scrollTo(std::ptrdiff_t top, int x, int xLimit = 0);
     void scrollToCursor();
     void syncBars();
@@ -94,7 +95,7 @@ private:
     ColumnTracker columns_;
     bool readOnly_;
     bool changed_ = false;
-    CaretBlink caret_;
+    EditShell shell_{hwnd_, *this};
     gfx::Font font_;
     int lineHeight_ = 1;
     int cellWidth_ = 1;
@@ -111,8 +112,7 @@ private:
     // keeps a long line as cheap as a short one.
     mutable ColumnMark mark_;
 
-    ClickRun clicks_;
-    enum class Drag { None, Text, Thumb, Repeat };
+    enum class Drag { None, Thumb, Repeat }; // of a scroll bar
     Drag drag_ = Drag::None;
     bool dragVertical_ = true;
     ScrollBar::Part pressed_ = ScrollBar::Part::None;

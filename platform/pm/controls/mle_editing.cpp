@@ -127,7 +127,7 @@ void Mle::select(std::size_t anchor, std::size_t cursor) {
     Selection old = sel_;
     sel_.set(anchor, cursor);
     goalX_ = -1;
-    caret_.restart();
+    shell_.caret().restart();
     if (old == sel_)
         return;
     if (old.empty() && sel_.empty()) {

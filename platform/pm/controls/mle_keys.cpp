@@ -14,14 +14,6 @@ constexpr std::size_t kWordWindow = 4096; // for word moves; longer words end th
 
 } // namespace
 
-MRESULT Mle::onChar(MPARAM mp1, MPARAM mp2) {
-    if (applyEdit(*this, decodeEditKey(mp1, mp2))) {
-        caret_.restart();
-        return MRFROMSHORT(TRUE);
-    }
-    return WinDefWindowProc(hwnd_, WM_CHAR, mp1, mp2);
-}
-
 std::string Mle::textIn(std::size_t from, std::size_t to) const {
     return text_.copy(from, to);
 }
@@ -67,6 +59,24 @@ std::size_t Mle::wordAfter(std::size_t pos) const {
         return line + 1 < text_.lineCount() ? text_.lineStart(line + 1) : text_.size();
     std::string w = text_.copy(pos, std::min(end, pos + kWordWindow));
     return pos + nextWordStart(w, 0);
+}
+
+// A double click's word is looked for in a window around it: a word longer
+// than that is taken in part.
+Span Mle::wordAround(std::size_t pos) const {
+    std::size_t line = text_.lineOf(pos);
+    std::size_t start = text_.lineStart(line), end = text_.lineEnd(line);
+    std::size_t from = pos - std::min(pos - start, kWordWindow);
+    std::string w = text_.copy(from, std::min(end, pos + kWordWindow));
+    Span word = wordAt(w, pos - from);
+    return Span{from + word.from, from + word.to};
+}
+
+// A triple click takes the whole line, its line end too.
+Span Mle::lineAround(std::size_t pos) const {
+    std::size_t line = text_.lineOf(pos);
+    std::size_t next = line + 1 < text_.lineCount() ? text_.lineStart(line + 1) : text_.size();
+    return Span{text_.lineStart(line), next};
 }
 
 std::size_t Mle::lineStartAt(std::size_t pos) const {

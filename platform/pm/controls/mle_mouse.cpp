@@ -1,15 +1,13 @@
 // The multi-line edit control's mouse handling and scrolling by scroll bar,
 // wheel and scroll messages.
 #include "controls/mle.h"
-#include "controls/word_bounds.h"
 #include "core/window_system.h"
 
 namespace pm::controls {
 
 namespace {
 
-constexpr std::size_t kWordWindow = 4096; // bytes around a double-click searched for its word
-constexpr ULONG kRepeatDelay = 350;       // ms before a held scroll click repeats
+constexpr ULONG kRepeatDelay = 350; // ms before a held scroll click repeats
 constexpr ULONG kRepeatPeriod = 50;
 
 } // namespace
@@ -22,45 +20,26 @@ MRESULT Mle::onMouse(ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
     case WM_BUTTON1DOWN:
     case WM_BUTTON1DBLCLK:
-        WinSetFocus(HWND_DESKTOP, hwnd_);
         if (vbar_.rect().contains(x, y)) {
+            WinSetFocus(HWND_DESKTOP, hwnd_);
             pressBar(vbar_, x, y);
         } else if (hbar_.rect().contains(x, y)) {
+            WinSetFocus(HWND_DESKTOP, hwnd_);
             pressBar(hbar_, x, y);
-        } else if (textRect_.contains(x, y)) {
-            std::size_t pos = posAtPoint(x, y);
-            if (msg == WM_BUTTON1DOWN)
-                clicks_.pressed();
-            if (msg == WM_BUTTON1DBLCLK && clicks_.doubleClicked()) {
-                // A triple click takes the whole line, its line end too.
-                std::size_t line = text_.lineOf(pos);
-                std::size_t next =
-                    line + 1 < text_.lineCount() ? text_.lineStart(line + 1) : text_.size();
-                select(text_.lineStart(line), next);
-                scrollToCursor();
-                drag_ = Drag::None;
-            } else if (msg == WM_BUTTON1DBLCLK) {
-                std::size_t line = text_.lineOf(pos);
-                std::size_t start = text_.lineStart(line), end = text_.lineEnd(line);
-                std::size_t from = pos - std::min(pos - start, kWordWindow);
-                std::string w = text_.copy(from, std::min(end, pos + kWordWindow));
-                Span word = wordAt(w, pos - from);
-                select(from + word.from, from + word.to);
-                scrollToCursor();
-                drag_ = Drag::None;
-            } else {
-                moveCaret(pos, (SHORT2FROMMP(mp2) & KC_SHIFT) != 0);
-                drag_ = Drag::Text;
-            }
-            WinSetCapture(HWND_DESKTOP, hwnd_);
+        } else if (!textRect_.contains(x, y)) {
+            WinSetFocus(HWND_DESKTOP, hwnd_);
+        } else if (msg == WM_BUTTON1DOWN) {
+            shell_.press(x, y, (SHORT2FROMMP(mp2) & KC_SHIFT) != 0);
+        } else {
+            shell_.doubleClick(x, y);
         }
         break;
     case WM_MOUSEMOVE:
-        setPointer(hwnd_, drag_ == Drag::Text || (drag_ == Drag::None && textRect_.contains(x, y))
+        setPointer(hwnd_, shell_.selecting() || (drag_ == Drag::None && textRect_.contains(x, y))
                               ? host::Cursor::IBeam
                               : host::Cursor::Arrow);
-        if (drag_ == Drag::Text) {
-            moveCaret(posAtPoint(x, y), true);
+        if (shell_.selecting()) {
+            shell_.moveTo(x, y);
         } else if (drag_ == Drag::Thumb) {
             ScrollBar& bar = dragVertical_ ? vbar_ : hbar_;
             auto pos = bar.posForThumbAt(bar.along(x, y) - grab_);
@@ -71,8 +50,7 @@ MRESULT Mle::onMouse(ULONG msg, MPARAM mp1, MPARAM mp2) {
         }
         break;
     case WM_BUTTON1UP:
-        if (WinQueryCapture(HWND_DESKTOP) == hwnd_)
-            WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+        shell_.release();
         if (drag_ == Drag::Repeat || drag_ == Drag::Thumb) {
             WinStopTimer(NULLHANDLE, hwnd_, ScrollBar::kRepeatTimer);
             invalidateRect((dragVertical_ ? vbar_ : hbar_).rect());

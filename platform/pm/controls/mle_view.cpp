@@ -221,7 +221,7 @@ void Mle::paintLine(gfx::Painter& p, std::size_t line, std::size_t cursorLine,
             p.fillRect(gfx::Rect{x, bottom, x + cellWidth_, top}, colors.selectedBackground);
         }
     }
-    if (line == cursorLine && caret_.visible()) {
+    if (line == cursorLine && shell_.caret().visible()) {
         int x = x0 + view.xOf(sel_.cursor);
         p.fillRect(gfx::Rect{x - 1, bottom, x - 1 + kCaretWidth, top}, colors.text);
     }
