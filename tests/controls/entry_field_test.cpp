@@ -311,4 +311,30 @@ TEST_F(EntryFieldTest, AnInputMethodsCompositionShowsAtTheCaretUntilCommitted) {
     EXPECT_EQ(firstChar(), 0);
 }
 
+// QWL_USER is the application's on every control, as on any window: what it
+// keeps there never disturbs the control.
+TEST_F(ControlsTest, QwlUserOfEveryControlIsTheApplications) {
+    HWND list = WinCreateWindow(owner, WC_LISTBOX, "", WS_VISIBLE, 10, 10, 100, 100, owner,
+                                HWND_TOP, 2, nullptr, nullptr);
+    HWND button = WinCreateWindow(owner, WC_BUTTON, "OK", WS_VISIBLE, 120, 10, 60, 24, owner,
+                                  HWND_TOP, 3, nullptr, nullptr);
+    int anchor = 0;
+    for (HWND hwnd : {entryField(), mle(), list, button}) {
+        ASSERT_NE(hwnd, NULLHANDLE);
+        ASSERT_TRUE(WinSetWindowPtr(hwnd, QWL_USER, &anchor));
+        EXPECT_EQ(WinQueryWindowPtr(hwnd, QWL_USER), &anchor);
+        WinSetWindowText(hwnd, "kept");
+        EXPECT_EQ(textOf(hwnd), "kept");
+    }
+    WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT((USHORT)LIT_END), MPFROMP("item"));
+    EXPECT_EQ(send(list, LM_QUERYITEMCOUNT), 1);
+    ULONG flCreate = FCF_TITLEBAR;
+    HWND frame =
+        WinCreateStdWindow(HWND_DESKTOP, 0, &flCreate, nullptr, "Frame", 0, NULLHANDLE, 0, nullptr);
+    ASSERT_NE(frame, NULLHANDLE);
+    EXPECT_TRUE(WinSetWindowPtr(frame, QWL_USER, &anchor));
+    EXPECT_EQ(WinQueryWindowPtr(frame, QWL_USER), &anchor);
+    WinDestroyWindow(frame);
+}
+
 } // namespace

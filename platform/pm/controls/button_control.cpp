@@ -27,7 +27,7 @@ private:
 };
 
 ButtonState* stateOf(HWND hwnd) {
-    auto* button = static_cast<Button*>(WinQueryWindowPtr(hwnd, 0));
+    auto* button = static_cast<Button*>(WinQueryWindowPtr(hwnd, controls::kControlWord));
     return button ? &button->state : nullptr;
 }
 
@@ -247,7 +247,7 @@ MRESULT Button::proc(ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 void registerButtonClass() {
     WinRegisterClass(NULLHANDLE, WC_BUTTON, controls::controlProc<Button>,
-                     CS_PARENTCLIP | CS_SIZEREDRAW, sizeof(void*));
+                     CS_PARENTCLIP | CS_SIZEREDRAW, controls::kControlWindowData);
 }
 
 } // namespace pm::dialogs

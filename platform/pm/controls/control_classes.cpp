@@ -10,8 +10,9 @@
 namespace pm::controls {
 
 void registerControlClasses() {
-    WinRegisterClass(NULLHANDLE, WC_ENTRYFIELD, controlProc<EntryField>, CS_PUBLIC, sizeof(void*));
-    WinRegisterClass(NULLHANDLE, WC_MLE, controlProc<Mle>, CS_PUBLIC, sizeof(void*));
+    WinRegisterClass(NULLHANDLE, WC_ENTRYFIELD, controlProc<EntryField>, CS_PUBLIC,
+                     kControlWindowData);
+    WinRegisterClass(NULLHANDLE, WC_MLE, controlProc<Mle>, CS_PUBLIC, kControlWindowData);
     dialogs::registerStaticClass();
     dialogs::registerButtonClass();
     dialogs::registerListBoxClasses();

@@ -1,8 +1,8 @@
 // Glue between a window and the C++ object that is its control: the object
-// is made on WM_CREATE, kept in the first window word and freed on
-// WM_DESTROY; every other message goes to its proc(). Args, if any, follow
-// the window and its creation data into the constructor, so that one control
-// class can serve several window classes.
+// is made on WM_CREATE, kept in the window word after QWL_USER (which is the
+// application's, as on every window) and freed on WM_DESTROY; every other message goes to its
+// proc(). Args, if any, follow the window and its creation data into the constructor, so that one
+// control class can serve several window classes.
 #pragma once
 
 #include "core/window_system.h"
@@ -13,21 +13,25 @@
 
 namespace pm::controls {
 
+// The window words of a control class: QWL_USER, then the control.
+inline constexpr LONG kControlWord = sizeof(PVOID);
+inline constexpr ULONG kControlWindowData = 2 * sizeof(PVOID);
+
 template <class Control, auto... Args>
 MRESULT EXPENTRY controlProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_CREATE) {
         auto* cs = static_cast<const CREATESTRUCT*>(PVOIDFROMMP(mp2));
         auto control = std::make_unique<Control>(hwnd, cs ? *cs : CREATESTRUCT{}, Args...);
-        if (!WinSetWindowPtr(hwnd, 0, control.get()))
+        if (!WinSetWindowPtr(hwnd, kControlWord, control.get()))
             return MRFROMSHORT(TRUE); // refuse the creation
         control.release();
         return nullptr;
     }
-    auto* control = static_cast<Control*>(WinQueryWindowPtr(hwnd, 0));
+    auto* control = static_cast<Control*>(WinQueryWindowPtr(hwnd, kControlWord));
     if (!control)
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     if (msg == WM_DESTROY) {
-        WinSetWindowPtr(hwnd, 0, nullptr);
+        WinSetWindowPtr(hwnd, kControlWord, nullptr);
         std::unique_ptr<Control> owned(control);
         owned->destroy();
         return nullptr;

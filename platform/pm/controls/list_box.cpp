@@ -33,7 +33,7 @@ private:
 };
 
 ListBoxState* stateOf(HWND hwnd) {
-    auto* list = static_cast<ListBox*>(WinQueryWindowPtr(hwnd, 0));
+    auto* list = static_cast<ListBox*>(WinQueryWindowPtr(hwnd, controls::kControlWord));
     return list ? &list->state : nullptr;
 }
 
@@ -203,9 +203,9 @@ MRESULT ListBox::listMessage(ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 void registerListBoxClasses() {
     WinRegisterClass(NULLHANDLE, kListBoxClass, controls::controlProc<ListBox, false>,
-                     CS_SIZEREDRAW, sizeof(void*));
+                     CS_SIZEREDRAW, controls::kControlWindowData);
     WinRegisterClass(NULLHANDLE, WC_LISTBOX, controls::controlProc<ListBox, true>, CS_SIZEREDRAW,
-                     sizeof(void*));
+                     controls::kControlWindowData);
 }
 
 void listSetItems(HWND list, std::vector<std::string> items) {

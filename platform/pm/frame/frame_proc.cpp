@@ -113,7 +113,8 @@ MRESULT EXPENTRY frameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 void registerFrameClass() {
-    WinRegisterClass(NULLHANDLE, WC_FRAME, frameProc, CS_FRAME, 0);
+    // QWL_USER is the application's.
+    WinRegisterClass(NULLHANDLE, WC_FRAME, frameProc, CS_FRAME, sizeof(PVOID));
 }
 
 } // namespace pm::frame
