@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "crt.h"
 #include "doscalls.h"
@@ -15,6 +16,10 @@
 /* Private messages to the frame window. */
 #define WM_SHELLINIT (WM_USER)        /* mp1: the standard frame procedure */
 #define WM_INTERPEXITED (WM_USER + 1) /* posted by the exit watcher */
+
+/* Private message to the window that reads the console launcher's link:
+   messages from the launcher are waiting (TakeLinkMessages). */
+#define WM_LINKMESSAGES (WM_USER + 3)
 
 /* Private message to the output pane: append the output the pump has read
    so far at its end, in one piece, on the pane's own thread. */
@@ -71,5 +76,19 @@ BOOL StartCommandWriter(HFILE hpipe);
 void QueueCommand(HFILE hpipe, const char* pchData, ULONG cbData);
 ULONG QuoteTclWord(const char* pszText, char* pchOut, ULONG cbOut);
 ULONG BuildSourceCommand(const char* pszPath, char* pchOut, ULONG cbOut);
+
+/* The console launcher's private link: made before the interpreter starts,
+   which looks for it once; requests are single lines, and the launcher's
+   messages reach hwndTarget as WM_LINKMESSAGES. ERROR_PIPE_NOT_CONNECTED
+   from a request: no launcher listens (another interpreter, or one without
+   the means to answer). */
+BOOL OpenInterpreterLink(void);
+BOOL StartLinkReader(HWND hwndTarget);
+void TakeLinkMessages(std::vector<std::string>& vstrLines);
+APIRET SendLinkRequest(const std::string& strLine);
+APIRET SendInterruptRequest(void);
+APIRET SendCompletionRequest(ULONG ulRequest, const std::string& strBefore);
+std::string LinkHexEncode(const std::string& str);
+BOOL LinkHexDecode(const std::string& strHex, std::string& str);
 
 #endif

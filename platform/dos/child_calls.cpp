@@ -79,3 +79,13 @@ APIRET DosKillProcess(ULONG action, PID pid) {
         return ERROR_INVALID_PROCID;
     return dos::ChildTable::instance().kill(static_cast<pid_t>(pid), action == DKP_PROCESSTREE);
 }
+
+// Signal 0 only asks: a process of another user exists too (EPERM).
+APIRET DosVerifyPidTid(PID pid, TID tid) {
+    if (tid != 0)
+        return ERROR_INVALID_PARAMETER;
+    if (pid == 0 || static_cast<pid_t>(pid) < 0)
+        return ERROR_INVALID_PROCID;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH ? NO_ERROR
+                                                                     : ERROR_INVALID_PROCID;
+}

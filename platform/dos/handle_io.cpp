@@ -7,6 +7,9 @@
 // same pipe between the poll and the transfer cannot leave us stuck.
 #include "crt.h"
 
+#include "api_error.h"
+#include "doscalls.h"
+
 #include "killable_poll.h"
 
 #include "base/fault_injection.h"
@@ -71,13 +74,9 @@ bool usableOrEbadf(int fd) {
 
 } // namespace
 
-namespace crt {
+namespace {
 
-int read(HFILE handle, void* buffer, unsigned int count) {
-    if (base::injectedFailure("DOS_FAIL", "read")) {
-        errno = EIO;
-        return -1;
-    }
+int readHandle(HFILE handle, void* buffer, unsigned int count) {
     const int fd = static_cast<int>(handle);
     if (count == 0 || fd < 0)
         return usableOrEbadf(fd) ? 0 : -1;
@@ -101,6 +100,31 @@ int read(HFILE handle, void* buffer, unsigned int count) {
         if (errno != EAGAIN && errno != EINTR)
             return -1;
     }
+}
+
+} // namespace
+
+APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual) {
+    if (pcbActual == nullptr || (pBuffer == nullptr && cbRead > 0))
+        return ERROR_INVALID_PARAMETER;
+    *pcbActual = 0;
+    if (base::injectedFailure("DOS_FAIL", "DosRead"))
+        return ERROR_INVALID_FUNCTION;
+    int n = readHandle(hFile, pBuffer, cbRead > INT_MAX ? INT_MAX : cbRead);
+    if (n < 0)
+        return dos::apiErrorFromErrno(errno);
+    *pcbActual = static_cast<ULONG>(n);
+    return NO_ERROR;
+}
+
+namespace crt {
+
+int read(HFILE handle, void* buffer, unsigned int count) {
+    if (base::injectedFailure("DOS_FAIL", "read")) {
+        errno = EIO;
+        return -1;
+    }
+    return readHandle(handle, buffer, count);
 }
 
 // Writes everything; when a failure follows a partial write, reports the

@@ -148,3 +148,20 @@ APIRET DosSleep(ULONG msec) {
     dos::pollKillable(std::span<pollfd>(), timeout);
     return NO_ERROR;
 }
+
+// Each thread's blocks are its own, filled in on every call: a forked copy
+// of the process sees its own ids.
+APIRET DosGetInfoBlocks(PTIB* pptib, PPIB* pppib) {
+    thread_local TIB tib;
+    thread_local PIB pib;
+    if (pptib != nullptr) {
+        tib.tib_ordinal = ownTid;
+        *pptib = &tib;
+    }
+    if (pppib != nullptr) {
+        pib.pib_ulpid = static_cast<ULONG>(::getpid());
+        pib.pib_ulppid = static_cast<ULONG>(::getppid());
+        *pppib = &pib;
+    }
+    return NO_ERROR;
+}

@@ -79,6 +79,10 @@ APIRET DosCreatePipe(PHFILE phfRead, PHFILE phfWrite, ULONG cb);
 #define PIPE_CLOSED 2 // nothing left and every write end closed
 APIRET DosPeekPipe(HFILE hfRead, ULONG ulTimeout, PULONG pulState);
 
+// DosRead: up to cbRead bytes, raw, waiting until there are some (0 at the
+// end); a kill of the calling thread ends the wait.
+APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual);
+
 APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg, PCSZ pEnv,
                   PRESULTCODES pRes, PCSZ pName);
 APIRET DosWaitChild(ULONG action, ULONG option, PRESULTCODES pres, PPID ppid, PID pid);
@@ -95,19 +99,81 @@ APIRET DosPostEventSem(HEV hev);
 APIRET DosQueryEventSem(HEV hev, PULONG pulPostCt);
 APIRET DosCloseEventSem(HEV hev);
 
-// The interrupt link: a private way for this process to ask a console
-// launcher it started to interrupt the command it is running. A FIFO in a
-// folder only this user can reach ($XDG_RUNTIME_DIR, else /tmp/quorvex-<uid>),
-// named after this process, where the launcher finds it by its parent's
-// process id; nothing goes through the environment, the child's handles or
-// the network. Made before the launcher starts; removed when the process ends.
-APIRET DosCreateInterruptLink(void);
-// ERROR_PIPE_NOT_CONNECTED when no launcher listens (another interpreter, or
-// one without the means to interrupt), ERROR_BROKEN_PIPE when the request
-// could not be written.
-APIRET DosSendInterrupt(void);
-// Any other request, one line (without its line end), and the launcher's
-// answers: whatever has arrived, without waiting (ERROR_NO_DATA when
-// nothing has).
-APIRET DosSendLinkRequest(PCSZ pszLine);
-APIRET DosReadLinkAnswers(PVOID pBuffer, ULONG cbBuffer, PULONG pcbActual);
+// The calling thread's and process's information blocks: its own thread id
+// (0 for a thread the platform did not start) and the ids of the process and
+// its parent.
+typedef struct _TIB {
+    TID tib_ordinal;
+} TIB, *PTIB;
+typedef struct _PIB {
+    PID pib_ulpid;
+    PID pib_ulppid;
+} PIB, *PPIB;
+APIRET DosGetInfoBlocks(PTIB* pptib, PPIB* pppib);
+
+// Whether a process (tid 0) or one of its threads exists: NO_ERROR, else
+// ERROR_INVALID_PROCID (or ERROR_INVALID_THREADID). It need not be ours.
+APIRET DosVerifyPidTid(PID pid, TID tid);
+
+// Exit list: routines run once when the process ends, by exit() or by one of
+// the signals the platform ends its children on (then with TC_KILLPROCESS,
+// after the children are ended); never in a forked copy of the process. For
+// files of ours that only this process can remove.
+#define EXLST_ADD 1
+#define EXLST_REMOVE 2
+typedef void (*PFNEXITLIST)(ULONG ulTermCode);
+APIRET DosExitList(ULONG ulOrderCode, PFNEXITLIST pfn);
+
+// Files and folders. Folders are made for this user alone (mode 0700);
+// ERROR_ACCESS_DENIED when the name is taken or cannot be made.
+APIRET DosCreateDir(PCSZ pszDirName, PVOID pEABuf);
+APIRET DosDeleteDir(PCSZ pszDirName);
+APIRET DosDelete(PCSZ pszFileName);
+
+// The names in a folder that match the last part of pszFileSpec (`*` and `?`
+// wild), one a call, never "." or "..". MUST_HAVE_DIRECTORY in flAttribute:
+// folders only (no symbolic link to one). ERROR_NO_MORE_FILES when none is
+// (left).
+#define CCHMAXPATHCOMP 256
+#define FILE_NORMAL 0x0000
+#define FILE_DIRECTORY 0x0010
+#define MUST_HAVE_DIRECTORY 0x1000
+#define FIL_STANDARD 1
+#define HDIR_CREATE ((HDIR)-1)
+#define ERROR_NO_MORE_FILES 18
+typedef LHANDLE HDIR;
+typedef HDIR* PHDIR;
+typedef struct _FILEFINDBUF {
+    ULONG oNextEntryOffset; // 0: one name a call
+    ULONG attrFile;
+    UCHAR cchName;
+    CHAR achName[CCHMAXPATHCOMP];
+} FILEFINDBUF, *PFILEFINDBUF;
+APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfindbuf, ULONG cbBuf,
+                    PULONG pcFileNames, ULONG ulInfoLevel);
+APIRET DosFindNext(HDIR hdir, PVOID pfindbuf, ULONG cbBuf, PULONG pcFileNames);
+APIRET DosFindClose(HDIR hdir);
+
+// A folder for this user's runtime files (named pipes, sockets) that no other
+// user can reach: $XDG_RUNTIME_DIR when it is this user's and private, else
+// <pszPrefix>-<uid> in the temporary folder ($TMPDIR, else /tmp), made if
+// need be. Anyone may make that name first: when it is not this user's own
+// private folder (no link, no file), a private <pszPrefix>-<uid>.XXXXXX
+// beside it is used, the same one each time while it stays so.
+APIRET DosQueryRuntimeDir(PCSZ pszPrefix, PSZ pszDir, ULONG cbDir);
+
+// Named pipes between processes of this user, opened by name: a FIFO in the
+// file system that only this user can open. DosCreateNPipe makes it; with
+// NP_ACCESS_INBOUND it also opens the end this process reads, which never
+// reaches its end (a read waits until a writer comes, and a kill of the
+// thread ends the wait). DosWriteNPipe writes one message of at most
+// NP_MESSAGE_MAX bytes, whole, to the process that reads the pipe:
+// ERROR_PIPE_NOT_CONNECTED when none reads it, ERROR_BROKEN_PIPE when the
+// message could not go whole; it never waits for the reader.
+#define NP_ACCESS_INBOUND 0x0000
+#define NP_ACCESS_OUTBOUND 0x0001
+#define NP_MESSAGE_MAX 4096
+typedef HFILE HPIPE;
+typedef HPIPE* PHPIPE;
+APIRET DosCreateNPipe(PCSZ pszName, PHPIPE phpipe, ULONG fsOpenMode);
+APIRET DosWriteNPipe(PCSZ pszName, const void* pBuffer, ULONG cbBuffer);

@@ -8,27 +8,20 @@
 #define CANDIDATE_ROWS 8
 #define CANDIDATE_MIN_WIDTH 240
 
-static HWND hwndList;
-static HWND hwndListEntry;
-static PFNWP pfnListProc;
-static BOOL fClicking;
-/* Enter picked an item: its release must not submit the line. */
-static BOOL fEnterPicked;
-
-BOOL CandidateListIsOpen(void) {
-    return hwndList != NULLHANDLE && WinIsWindowVisible(hwndList);
+BOOL CandidateListIsOpen(PCONSOLE pcs) {
+    return pcs->list.hwnd != NULLHANDLE && WinIsWindowVisible(pcs->list.hwnd);
 }
 
-void CandidateListClose(void) {
-    if (!CandidateListIsOpen())
+void CandidateListClose(PCONSOLE pcs) {
+    if (!CandidateListIsOpen(pcs))
         return;
-    BOOL fHadFocus = WinQueryFocus(HWND_DESKTOP) == hwndList;
-    WinShowWindow(hwndList, FALSE);
+    BOOL fHadFocus = WinQueryFocus(HWND_DESKTOP) == pcs->list.hwnd;
+    WinShowWindow(pcs->list.hwnd, FALSE);
     if (fHadFocus)
-        WinSetFocus(HWND_DESKTOP, hwndListEntry);
+        WinSetFocus(HWND_DESKTOP, pcs->hwndEntry);
 }
 
-static std::string ItemText(LONG i) {
+static std::string ItemText(HWND hwndList, LONG i) {
     LONG cb = (LONG)LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
     if (cb < 0)
         return "";
@@ -38,17 +31,18 @@ static std::string ItemText(LONG i) {
     return str;
 }
 
-static void Pick(void) {
+static void Pick(PCONSOLE pcs) {
+    HWND hwndList = pcs->list.hwnd;
     LONG i =
         (SHORT)SHORT1FROMMR(WinSendMsg(hwndList, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
     if (i < 0)
         return;
-    std::string strItem = ItemText(i);
-    CandidateListClose();
-    ConsoleCompletionPick(hwndListEntry, strItem);
+    std::string strItem = ItemText(hwndList, i);
+    CandidateListClose(pcs);
+    ConsoleCompletionPick(pcs, strItem);
 }
 
-static void SelectBy(LONG lDelta) {
+static void SelectBy(HWND hwndList, LONG lDelta) {
     LONG c = (LONG)LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMCOUNT, 0, 0));
     LONG i =
         (SHORT)SHORT1FROMMR(WinSendMsg(hwndList, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
@@ -58,10 +52,12 @@ static void SelectBy(LONG lDelta) {
 }
 
 static MRESULT EXPENTRY CandidateListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    PCONSOLE pcs = ConsoleOf(hwnd);
+    PFNWP pfnListProc = pcs->list.pfnNext;
     if (msg == WM_BUTTON1DOWN) {
-        fClicking = TRUE;
+        pcs->list.fClicking = TRUE;
         MRESULT mr = pfnListProc(hwnd, msg, mp1, mp2);
-        fClicking = FALSE;
+        pcs->list.fClicking = FALSE;
         return mr;
     }
     if (msg == WM_SETFOCUS && !SHORT1FROMMP(mp2)) {
@@ -89,36 +85,38 @@ static MRESULT EXPENTRY CandidateListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPAR
             return pfnListProc(hwnd, msg, mp1, mp2);
         case VK_ENTER:
         case VK_NEWLINE:
-            fEnterPicked = TRUE;
+            pcs->list.fEnterPicked = TRUE;
             return pfnListProc(hwnd, msg, mp1, mp2);
         case VK_TAB:
         case VK_BACKTAB:
-            SelectBy((fs & KC_SHIFT) || vk == VK_BACKTAB ? -1 : 1);
+            SelectBy(hwnd, (fs & KC_SHIFT) || vk == VK_BACKTAB ? -1 : 1);
             return MRFROMSHORT(TRUE);
         case VK_ESC:
-            CandidateListClose();
+            CandidateListClose(pcs);
             return MRFROMSHORT(TRUE);
         default:
             break;
         }
     }
     /* Anything else is meant for the line being typed. */
-    CandidateListClose();
-    return WinSendMsg(hwndListEntry, WM_CHAR, mp1, mp2);
+    CandidateListClose(pcs);
+    return WinSendMsg(pcs->hwndEntry, WM_CHAR, mp1, mp2);
 }
 
-BOOL CandidateListCreate(HWND hwndParent, HWND hwndEntryField) {
-    hwndListEntry = hwndEntryField;
-    hwndList = WinCreateWindow(hwndParent, WC_LISTBOX, "", WS_PARENTCLIP, 0, 0, 10, 10,
-                               hwndEntryField, HWND_TOP, ID_CANDIDATES, NULL, NULL);
+BOOL CandidateListCreate(PCONSOLE pcs) {
+    HWND hwndList = WinCreateWindow(pcs->hwndFrame, WC_LISTBOX, "", WS_PARENTCLIP, 0, 0, 10, 10,
+                                    pcs->hwndEntry, HWND_TOP, ID_CANDIDATES, NULL, NULL);
     if (hwndList == NULLHANDLE)
         return FALSE;
-    pfnListProc = WinSubclassWindow(hwndList, CandidateListProc);
+    WinSetWindowPtr(hwndList, QWL_USER, pcs);
+    pcs->list.pfnNext = WinSubclassWindow(hwndList, CandidateListProc);
+    pcs->list.hwnd = hwndList;
     return TRUE;
 }
 
-void CandidateListShow(const CANDIDATES& cand) {
+void CandidateListShow(PCONSOLE pcs, const CANDIDATES& cand) {
     std::vector<std::string> vstr = cand.vstr;
+    HWND hwndList = pcs->list.hwnd;
     if (hwndList == NULLHANDLE || vstr.empty())
         return;
     /* A list that was cut says so on its last line, which picks nothing. */
@@ -131,9 +129,9 @@ void CandidateListShow(const CANDIDATES& cand) {
     /* Above the entry field, over the foot of the pane, as tall as the
        pane allows. */
     SWP swpEntry, swpPane;
-    WinQueryWindowPos(hwndListEntry, &swpEntry);
+    WinQueryWindowPos(pcs->hwndEntry, &swpEntry);
     LONG yTop = swpEntry.y + swpEntry.cy;
-    if (hwndOutput != NULLHANDLE && WinQueryWindowPos(hwndOutput, &swpPane))
+    if (pcs->hwndPane != NULLHANDLE && WinQueryWindowPos(pcs->hwndPane, &swpPane))
         yTop = swpPane.y + swpPane.cy;
     LONG cRows = vstr.size() < CANDIDATE_ROWS ? (LONG)vstr.size() : CANDIDATE_ROWS;
     LONG cy = (LONG)LONGFROMMR(WinSendMsg(hwndList, LM_QUERYFITHEIGHT, MPFROMLONG(cRows), 0));
@@ -150,21 +148,21 @@ void CandidateListShow(const CANDIDATES& cand) {
     WinSetFocus(HWND_DESKTOP, hwndList);
 }
 
-BOOL CandidateListControl(MPARAM mp1) {
+BOOL CandidateListControl(PCONSOLE pcs, MPARAM mp1) {
     if (SHORT1FROMMP(mp1) != ID_CANDIDATES)
         return FALSE;
-    if (SHORT2FROMMP(mp1) == LN_ENTER || (SHORT2FROMMP(mp1) == LN_SELECT && fClicking))
-        Pick();
+    if (SHORT2FROMMP(mp1) == LN_ENTER || (SHORT2FROMMP(mp1) == LN_SELECT && pcs->list.fClicking))
+        Pick(pcs);
     return TRUE;
 }
 
-BOOL CandidateListSwallowsKey(MPARAM mp1, MPARAM mp2) {
+BOOL CandidateListSwallowsKey(PCONSOLE pcs, MPARAM mp1, MPARAM mp2) {
     USHORT fs = CHARMSG_FS(mp1);
     USHORT vk = CHARMSG_VKEY(mp2);
     BOOL fEnterUp = (fs & KC_KEYUP) && (fs & KC_VIRTUALKEY) && (vk == VK_ENTER || vk == VK_NEWLINE);
-    if (!fEnterPicked)
+    if (!pcs->list.fEnterPicked)
         return FALSE;
     if (!(fs & KC_KEYUP) || fEnterUp)
-        fEnterPicked = FALSE;
+        pcs->list.fEnterPicked = FALSE;
     return fEnterUp;
 }

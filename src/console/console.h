@@ -1,6 +1,8 @@
-/* The console keys of the entry field: command history, multi-line paste,
-   completion and interrupt. They sit on top of the shell window through subclassing and leave
-   what a submitted line puts on the pipe and in the pane as it is. */
+/* The console: command history, multi-line paste, completion, interrupt and
+   the pane's flow, text size and saving. It sits on top of the shell window
+   through subclassing and leaves what a submitted line puts on the pipe and
+   in the pane as it is. All its state is one session record, which the
+   frame, the entry field and the pane reach through their QWL_USER word. */
 #ifndef CONSOLE_H
 #define CONSOLE_H
 
@@ -57,36 +59,6 @@ BOOL XdgFilePath(const char* pszVariable, const char* pszUnderHome, const char* 
                  std::string& strPath);
 BOOL ReplaceFileWhole(const std::string& strPath, const std::string& strAll, mode_t mode);
 
-/* Ctrl+S: the pane's text saved whole to a file the user picks. */
-void ConsoleSavePane(HWND hwndOwner);
-BOOL IsSaveKey(MPARAM mp1, MPARAM mp2);
-
-/* The pane's text size in points, kept in the settings file: Ctrl+plus,
-   Ctrl+minus and Ctrl+0 change it. */
-#define ZOOM_DEFAULT 10
-#define ZOOM_MIN 6
-#define ZOOM_MAX 72
-BOOL SettingsFilePath(std::string& strPath);
-/* The size the file keeps; ZOOM_DEFAULT for a file that is missing or
-   broken in any way. */
-LONG SettingsReadFontSize(const char* pszPath);
-BOOL SettingsWriteFontSize(const char* pszPath, LONG lPoints);
-/* Gives the pane the kept size. */
-void ZoomInstall(HWND hwndPane);
-/* A zoom key, pressed in the entry field or the pane (TRUE: used). */
-BOOL ZoomKey(MPARAM mp1, MPARAM mp2);
-
-/* Pasted text cut at its line ends (CR LF, LF or a lone CR), NUL bytes
-   left out: the complete lines, and the text after the last line end. */
-void SplitPastedText(std::string_view text, std::vector<std::string>& vstrLines,
-                     std::string& strRest);
-
-BOOL ConsoleInstall(HWND hwndFrameWnd, HWND hwndEntryField);
-/* Ctrl+Break, or Ctrl+C with nothing selected in hwnd, pressed. */
-BOOL ConsoleIsInterruptKey(HWND hwnd, MPARAM mp1, MPARAM mp2);
-/* Asks the interpreter to interrupt its command; says once if it cannot. */
-void ConsoleInterrupt(void);
-
 /* The candidates of one completion. */
 #define CANDIDATES_SHOWN 1000
 typedef struct _CANDIDATES {
@@ -95,26 +67,117 @@ typedef struct _CANDIDATES {
     std::string strCommon;         /* the common beginning of all of them */
 } CANDIDATES;
 
+/* Tab: the request in flight and what the last completion left to list. */
+typedef struct _COMPLETION {
+    ULONG ulLastRequest;
+    BOOL fAwaiting;     /* the interpreter's answer */
+    BOOL fAwaitingFile; /* the window's own file names */
+    /* The candidates of the last completion that could not decide, and the
+       word as it then stood: what a second Tab lists. */
+    BOOL fListable;
+    std::string strListWord;
+    CANDIDATES candListable;
+    std::string strBefore, strAfter; /* the field around the caret at Tab */
+} COMPLETION;
+
+/* The list of candidates above the entry field. */
+typedef struct _CANDIDATELIST {
+    HWND hwnd;
+    PFNWP pfnNext;
+    BOOL fClicking;
+    BOOL fEnterPicked; /* its release must not submit the line */
+} CANDIDATELIST;
+
+/* The pane as output flows into it. */
+typedef struct _PANEFLOW {
+    PFNWP pfnNext;
+    HWND hwndMoreBelow; /* says that output arrived below a view scrolled back */
+    /* Between an append's MLM_SETSEL and its MLM_INSERT: the user's
+       selection, to be given back once the text is in. */
+    BOOL fAppending;
+    BOOL fKeepSelection;
+    LONG lKeptAnchor, lKeptCursor;
+} PANEFLOW;
+
+/* The pane's text size. */
+typedef struct _ZOOM {
+    LONG lPoints;
+    std::string strSettingsPath;
+} ZOOM;
+
+/* One console session: the window it serves and everything it keeps. */
+typedef struct _CONSOLE {
+    HWND hwndFrame;
+    HWND hwndEntry;
+    HWND hwndPane;
+    PFNWP pfnFrameNext;
+    PFNWP pfnEntryNext;
+    PFNWP pfnPaneNext;
+    HISTORY hist;
+    std::string strHistoryPath;
+    BOOL fHistoryWritable;
+    COMPLETION cmpl;
+    CANDIDATELIST list;
+    PANEFLOW flow;
+    ZOOM zoom;
+    BOOL fToldCannotInterrupt; /* said once, then the key does nothing */
+} CONSOLE, *PCONSOLE;
+
+/* Private messages of the console. */
+#define WM_FILECANDIDATES (WM_USER + 0x7C10) /* mp1: request, mp2: PFILERESULT */
+
+/* Makes the session and hooks it into the window; the interpreter's link
+   is opened here, before the interpreter starts. */
+BOOL ConsoleInstall(HWND hwndFrameWnd, HWND hwndEntryField);
+/* The session of a window it hooks (the frame, the entry field, the pane,
+   the candidate list); NULL for any other. */
+PCONSOLE ConsoleOf(HWND hwnd);
+
+/* Every line the user sends goes through here: echoed and sent exactly as
+   entering each in turn would (unless the shell has sent it already, as
+   for Enter), and kept in the history. */
+void ConsoleSubmitLines(PCONSOLE pcs, const std::vector<std::string>& vstrLines, BOOL fSent);
+std::string ConsoleFieldText(HWND hwnd);
+/* Submits the clipboard's lines; FALSE when it holds no line end. */
+BOOL ConsolePasteLines(PCONSOLE pcs);
+/* Pasted text cut at its line ends (CR LF, LF or a lone CR), NUL bytes
+   left out: the complete lines, and the text after the last line end. */
+void SplitPastedText(std::string_view text, std::vector<std::string>& vstrLines,
+                     std::string& strRest);
+
+/* A message from the console launcher's link. */
+void ConsoleLinkMessage(PCONSOLE pcs, const std::string& strLine);
+
+/* Ctrl+Break, or Ctrl+C with nothing selected in hwnd, pressed. */
+BOOL ConsoleIsInterruptKey(HWND hwnd, MPARAM mp1, MPARAM mp2);
+/* Asks the interpreter to interrupt its command; says once if it cannot. */
+void ConsoleInterrupt(PCONSOLE pcs);
+
 /* Tab, unmodified, pressed. */
 BOOL ConsoleIsCompleteKey(MPARAM mp1, MPARAM mp2);
 /* Asks the interpreter to complete the word before the entry field's caret;
-   the answer is put in place when the timer finds it. */
-void ConsoleComplete(HWND hwnd);
+   the answer is put in place when it comes. */
+void ConsoleComplete(PCONSOLE pcs);
+/* An answer line of the launcher's. */
+void ConsoleCompletionAnswer(PCONSOLE pcs, const std::string& strLine);
 /* FALSE when idTimer is not the completion's. */
-BOOL ConsoleCompletionTimer(HWND hwnd, ULONG idTimer);
+BOOL ConsoleCompletionTimer(PCONSOLE pcs, ULONG idTimer);
+/* The window's own file names for a request, found. */
+void ConsoleCompletionFiles(PCONSOLE pcs, ULONG ulRequest, const std::string& strWord,
+                            const CANDIDATES& cand);
 /* A candidate picked from the list takes the place of the word. */
-void ConsoleCompletionPick(HWND hwnd, const std::string& strCandidate);
+void ConsoleCompletionPick(PCONSOLE pcs, const std::string& strCandidate);
 
 /* The list of candidates a second Tab shows above the entry field; its
    notifications come to the entry field. */
-BOOL CandidateListCreate(HWND hwndParent, HWND hwndEntryField);
-void CandidateListShow(const CANDIDATES& cand);
-void CandidateListClose(void);
-BOOL CandidateListIsOpen(void);
+BOOL CandidateListCreate(PCONSOLE pcs);
+void CandidateListShow(PCONSOLE pcs, const CANDIDATES& cand);
+void CandidateListClose(PCONSOLE pcs);
+BOOL CandidateListIsOpen(PCONSOLE pcs);
 /* FALSE when the notification is not the list's. */
-BOOL CandidateListControl(MPARAM mp1);
+BOOL CandidateListControl(PCONSOLE pcs, MPARAM mp1);
 /* The release of the Enter that picked a candidate, which submits nothing. */
-BOOL CandidateListSwallowsKey(MPARAM mp1, MPARAM mp2);
+BOOL CandidateListSwallowsKey(PCONSOLE pcs, MPARAM mp1, MPARAM mp2);
 
 /* Well-formed UTF-8, without overlong forms or surrogates. */
 BOOL IsUtf8Text(std::string_view str);
@@ -128,19 +191,38 @@ BOOL FileCompletionWord(const std::string& strBefore, std::string& strWord, std:
 CANDIDATES FileCandidates(PID pid, const std::string& strName);
 /* One literal Tcl word, as a typed line carries a chosen file's name. */
 std::string QuoteFileWord(const std::string& strName);
-/* Looks them up on a thread; FileCompletionResult gives them once found. */
-BOOL FileCompletionStart(ULONG ulRequest, const std::string& strBefore);
-BOOL FileCompletionResult(ULONG ulRequest, std::string& strWord, CANDIDATES& cand);
+/* What a look-up found, posted to the entry field as WM_FILECANDIDATES. */
+typedef struct _FILERESULT {
+    std::string strWord;
+    CANDIDATES cand;
+} FILERESULT, *PFILERESULT;
+/* Looks them up on a thread, which posts what it found to hwndNotify. */
+BOOL FileCompletionStart(HWND hwndNotify, ULONG ulRequest, const std::string& strBefore);
+
 /* The pane's flow: a view scrolled back and a selection survive output,
    keys of typing go to the entry field. */
-BOOL PaneFlowInstall(HWND hwndPane);
+BOOL PaneFlowInstall(PCONSOLE pcs);
 /* Page Up and Down, Ctrl+Home and Ctrl+End of the entry field move the
    pane's view (TRUE: the key is used); typing brings its end back. */
-BOOL PaneFlowEntryKey(MPARAM mp1, MPARAM mp2);
+BOOL PaneFlowEntryKey(PCONSOLE pcs, MPARAM mp1, MPARAM mp2);
 
-/* Submits the clipboard's lines; FALSE when it holds no line end. */
-BOOL ConsolePasteLines(HWND hwndEntryField);
-std::string ConsoleFieldText(HWND hwnd);
-void ConsoleRecordLines(const std::vector<std::string>& vstrLines);
+/* Ctrl+S: the pane's text saved whole to a file the user picks. */
+void ConsoleSavePane(PCONSOLE pcs);
+BOOL IsSaveKey(MPARAM mp1, MPARAM mp2);
+
+/* The pane's text size in points, kept in the settings file: Ctrl+plus,
+   Ctrl+minus and Ctrl+0 change it. */
+#define ZOOM_DEFAULT 10
+#define ZOOM_MIN 6
+#define ZOOM_MAX 72
+BOOL SettingsFilePath(std::string& strPath);
+/* The size the file keeps; ZOOM_DEFAULT for a file that is missing or
+   broken in any way. */
+LONG SettingsReadFontSize(const char* pszPath);
+BOOL SettingsWriteFontSize(const char* pszPath, LONG lPoints);
+/* Gives the pane the kept size. */
+void ZoomInstall(PCONSOLE pcs);
+/* A zoom key, pressed in the entry field or the pane (TRUE: used). */
+BOOL ZoomKey(PCONSOLE pcs, MPARAM mp1, MPARAM mp2);
 
 #endif

@@ -1,24 +1,31 @@
-/* The console's hold on the shell window: a subclass of the entry field
-   for Up, Down, Tab, paste and interrupt, one of the pane for interrupt (and
-   the pane's flow beneath it), one of the frame to see what Enter submits,
-   and the list of candidates. */
+/* The console's hold on the shell window: the session record, a subclass of
+   the entry field for Up, Down, Tab, paste and interrupt, one of the pane for
+   interrupt (and the pane's flow beneath it), one of the frame to see what
+   Enter submits and to take the launcher's messages, and the list of
+   candidates. */
 #include "console.h"
 
 #include <cstring>
 
-static PFNWP pfnEntryProc;
-static PFNWP pfnPaneProc;
-static PFNWP pfnFrameNext;
-static HISTORY hist;
-static std::string strHistoryPath;
-static BOOL fHistoryWritable;
+PCONSOLE ConsoleOf(HWND hwnd) {
+    return (PCONSOLE)WinQueryWindowPtr(hwnd, QWL_USER);
+}
 
-void ConsoleRecordLines(const std::vector<std::string>& vstrLines) {
+void ConsoleSubmitLines(PCONSOLE pcs, const std::vector<std::string>& vstrLines, BOOL fSent) {
+    if (!fSent) {
+        /* One echo and one write for all of them: the same bytes, in the
+           same order, as entering the lines one by one. */
+        std::string strSend;
+        for (const std::string& strLine : vstrLines)
+            strSend += strLine + "\r\n";
+        AppendToPane(pcs->hwndPane, strSend.c_str());
+        QueueCommand(hpipeCmdWrite, strSend.data(), (ULONG)strSend.size());
+    }
     for (const std::string& strLine : vstrLines)
-        HistoryAdd(&hist, strLine);
-    if (fHistoryWritable && !hist.vstrUnsaved.empty() &&
-        HistoryFileSave(strHistoryPath.c_str(), hist.vstrUnsaved))
-        hist.vstrUnsaved.clear();
+        HistoryAdd(&pcs->hist, strLine);
+    if (pcs->fHistoryWritable && !pcs->hist.vstrUnsaved.empty() &&
+        HistoryFileSave(pcs->strHistoryPath.c_str(), pcs->hist.vstrUnsaved))
+        pcs->hist.vstrUnsaved.clear();
 }
 
 std::string ConsoleFieldText(HWND hwnd) {
@@ -27,6 +34,12 @@ std::string ConsoleFieldText(HWND hwnd) {
     WinQueryWindowText(hwnd, cb + 1, &str[0]);
     str.resize(strlen(str.c_str()));
     return str;
+}
+
+void ConsoleLinkMessage(PCONSOLE pcs, const std::string& strLine) {
+    /* Answers to completion requests begin with the request's number. */
+    if (!strLine.empty() && strLine[0] >= '0' && strLine[0] <= '9')
+        ConsoleCompletionAnswer(pcs, strLine);
 }
 
 static BOOL IsPasteKey(USHORT fs, MPARAM mp2) {
@@ -39,91 +52,117 @@ static BOOL IsPasteKey(USHORT fs, MPARAM mp2) {
 }
 
 static MRESULT EXPENTRY EntryConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == EM_PASTE && ConsolePasteLines(hwnd))
+    PCONSOLE pcs = ConsoleOf(hwnd);
+    if (msg == EM_PASTE && ConsolePasteLines(pcs))
         return MRFROMSHORT(TRUE);
-    if (msg == WM_TIMER && ConsoleCompletionTimer(hwnd, SHORT1FROMMP(mp1)))
+    if (msg == WM_TIMER && ConsoleCompletionTimer(pcs, SHORT1FROMMP(mp1)))
         return 0;
-    if (msg == WM_CONTROL && CandidateListControl(mp1))
+    if (msg == WM_FILECANDIDATES) {
+        PFILERESULT pfr = (PFILERESULT)PVOIDFROMMP(mp2);
+        ConsoleCompletionFiles(pcs, LONGFROMMP(mp1), pfr->strWord, pfr->cand);
+        delete pfr;
         return 0;
-    if (msg == WM_CHAR && CandidateListSwallowsKey(mp1, mp2))
+    }
+    if (msg == WM_CONTROL && CandidateListControl(pcs, mp1))
+        return 0;
+    if (msg == WM_CHAR && CandidateListSwallowsKey(pcs, mp1, mp2))
         return MRFROMSHORT(TRUE);
     /* The wheel over any part of the window scrolls the pane. */
-    if (msg == WM_VSCROLL && hwndOutput != NULLHANDLE)
-        return WinSendMsg(hwndOutput, msg, mp1, mp2);
+    if (msg == WM_VSCROLL && pcs->hwndPane != NULLHANDLE)
+        return WinSendMsg(pcs->hwndPane, msg, mp1, mp2);
     if (msg == WM_CHAR) {
         USHORT fs = CHARMSG_FS(mp1);
         USHORT vk = CHARMSG_VKEY(mp2);
-        if (PaneFlowEntryKey(mp1, mp2))
+        if (PaneFlowEntryKey(pcs, mp1, mp2))
             return MRFROMSHORT(TRUE);
         if (ConsoleIsInterruptKey(hwnd, mp1, mp2)) {
-            ConsoleInterrupt();
+            ConsoleInterrupt(pcs);
             return MRFROMSHORT(TRUE);
         }
         if (ConsoleIsCompleteKey(mp1, mp2)) {
-            ConsoleComplete(hwnd);
+            ConsoleComplete(pcs);
             return MRFROMSHORT(TRUE);
         }
-        if (IsPasteKey(fs, mp2) && ConsolePasteLines(hwnd))
+        if (IsPasteKey(fs, mp2) && ConsolePasteLines(pcs))
             return MRFROMSHORT(TRUE);
         if ((fs & KC_VIRTUALKEY) && !(fs & (KC_KEYUP | KC_SHIFT | KC_CTRL | KC_ALT)) &&
             (vk == VK_UP || vk == VK_DOWN)) {
             std::string strOut;
-            if (HistoryWalk(&hist, ConsoleFieldText(hwnd), vk == VK_UP, RECALL_MAX, strOut))
+            if (HistoryWalk(&pcs->hist, ConsoleFieldText(hwnd), vk == VK_UP, RECALL_MAX, strOut))
                 WinSetWindowText(hwnd, strOut.c_str());
             return MRFROMSHORT(TRUE);
         }
     }
-    return pfnEntryProc(hwnd, msg, mp1, mp2);
+    return pcs->pfnEntryNext(hwnd, msg, mp1, mp2);
 }
 
 static MRESULT EXPENTRY PaneConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    PCONSOLE pcs = ConsoleOf(hwnd);
     if (msg == WM_CHAR && ConsoleIsInterruptKey(hwnd, mp1, mp2)) {
-        ConsoleInterrupt();
+        ConsoleInterrupt(pcs);
         return MRFROMSHORT(TRUE);
     }
-    return pfnPaneProc(hwnd, msg, mp1, mp2);
+    return pcs->pfnPaneNext(hwnd, msg, mp1, mp2);
 }
 
 /* Enter's release submits the field (with the entry field or the pane
    focused); the line it submits goes into the history. */
 static MRESULT EXPENTRY FrameConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    PCONSOLE pcs = ConsoleOf(hwnd);
+    if (msg == WM_LINKMESSAGES) {
+        std::vector<std::string> vstrLines;
+        TakeLinkMessages(vstrLines);
+        for (const std::string& strLine : vstrLines)
+            ConsoleLinkMessage(pcs, strLine);
+        return 0;
+    }
     /* The list of candidates is placed for the field as it was. */
     if (msg == WM_SIZE)
-        CandidateListClose();
-    if (msg == WM_VSCROLL && hwndOutput != NULLHANDLE)
-        return WinSendMsg(hwndOutput, msg, mp1, mp2);
+        CandidateListClose(pcs);
+    if (msg == WM_VSCROLL && pcs->hwndPane != NULLHANDLE)
+        return WinSendMsg(pcs->hwndPane, msg, mp1, mp2);
     if (msg != WM_CHAR)
-        return pfnFrameNext(hwnd, msg, mp1, mp2);
+        return pcs->pfnFrameNext(hwnd, msg, mp1, mp2);
     HWND hwndFocus = WinQueryFocus(HWND_DESKTOP);
     USHORT fs = SHORT1FROMMP(mp1);
     USHORT vk = SHORT2FROMMP(mp2);
-    if (!((hwndFocus == hwndEntry || hwndFocus == hwndOutput) && (fs & KC_VIRTUALKEY) &&
+    if (!((hwndFocus == pcs->hwndEntry || hwndFocus == pcs->hwndPane) && (fs & KC_VIRTUALKEY) &&
           (fs & KC_KEYUP) && (vk == VK_ENTER || vk == VK_NEWLINE)))
-        return pfnFrameNext(hwnd, msg, mp1, mp2);
-    std::string strLine = ConsoleFieldText(hwndEntry);
-    MRESULT mr = pfnFrameNext(hwnd, msg, mp1, mp2);
-    ConsoleRecordLines({strLine});
+        return pcs->pfnFrameNext(hwnd, msg, mp1, mp2);
+    std::string strLine = ConsoleFieldText(pcs->hwndEntry);
+    MRESULT mr = pcs->pfnFrameNext(hwnd, msg, mp1, mp2);
+    ConsoleSubmitLines(pcs, {strLine}, TRUE);
     return mr;
 }
 
 BOOL ConsoleInstall(HWND hwndFrameWnd, HWND hwndEntryField) {
     if (hwndFrameWnd == NULLHANDLE || hwndEntryField == NULLHANDLE)
         return FALSE;
-    if (HistoryFilePath(strHistoryPath)) {
+    /* Lives as long as the process: messages for it may still be queued. */
+    PCONSOLE pcs = new CONSOLE();
+    pcs->hwndFrame = hwndFrameWnd;
+    pcs->hwndEntry = hwndEntryField;
+    pcs->hwndPane = hwndOutput;
+    pcs->zoom.lPoints = ZOOM_DEFAULT;
+    if (HistoryFilePath(pcs->strHistoryPath)) {
         std::vector<std::string> vstrRead;
-        HISTFILE hf = HistoryFileLoad(strHistoryPath.c_str(), vstrRead);
-        hist.vstrLines.assign(vstrRead.begin(), vstrRead.end());
-        fHistoryWritable = hf != HF_UNUSABLE;
+        HISTFILE hf = HistoryFileLoad(pcs->strHistoryPath.c_str(), vstrRead);
+        pcs->hist.vstrLines.assign(vstrRead.begin(), vstrRead.end());
+        pcs->fHistoryWritable = hf != HF_UNUSABLE;
     }
     /* Before the interpreter starts, which looks for it once. */
-    DosCreateInterruptLink();
-    pfnEntryProc = WinSubclassWindow(hwndEntryField, EntryConsoleProc);
-    if (hwndOutput != NULLHANDLE) {
-        PaneFlowInstall(hwndOutput);
-        ZoomInstall(hwndOutput);
-        pfnPaneProc = WinSubclassWindow(hwndOutput, PaneConsoleProc);
+    if (OpenInterpreterLink())
+        StartLinkReader(hwndFrameWnd);
+    WinSetWindowPtr(hwndFrameWnd, QWL_USER, pcs);
+    WinSetWindowPtr(hwndEntryField, QWL_USER, pcs);
+    pcs->pfnEntryNext = WinSubclassWindow(hwndEntryField, EntryConsoleProc);
+    if (pcs->hwndPane != NULLHANDLE) {
+        WinSetWindowPtr(pcs->hwndPane, QWL_USER, pcs);
+        PaneFlowInstall(pcs);
+        ZoomInstall(pcs);
+        pcs->pfnPaneNext = WinSubclassWindow(pcs->hwndPane, PaneConsoleProc);
     }
-    pfnFrameNext = WinSubclassWindow(hwndFrameWnd, FrameConsoleProc);
-    CandidateListCreate(hwndFrameWnd, hwndEntryField);
+    pcs->pfnFrameNext = WinSubclassWindow(hwndFrameWnd, FrameConsoleProc);
+    CandidateListCreate(pcs);
     return TRUE;
 }

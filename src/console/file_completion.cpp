@@ -11,22 +11,16 @@
 #include <dirent.h>
 #include <langinfo.h>
 #include <locale.h>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
 typedef struct _FILEQUERY {
+    HWND hwndNotify;
     ULONG ulRequest;
     PID pid;
     std::string strWord; /* as typed */
     std::string strName; /* as the interpreter would read it */
 } FILEQUERY, *PFILEQUERY;
-
-static std::mutex mtxResult;
-static BOOL fResultReady;
-static ULONG ulResultRequest;
-static std::string strResultWord;
-static CANDIDATES candResult;
 
 static BOOL IsWordBreak(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == ';' ||
@@ -188,22 +182,17 @@ CANDIDATES FileCandidates(PID pid, const std::string& strName) {
 
 static void FileQueryThread(void* pv) {
     PFILEQUERY pq = (PFILEQUERY)pv;
-    CANDIDATES cand = FileCandidates(pq->pid, pq->strName);
-    std::lock_guard<std::mutex> lock(mtxResult);
-    /* A slower look-up for an older Tab never hides a newer one's. */
-    if (fResultReady && ulResultRequest > pq->ulRequest) {
-        delete pq;
-        return;
-    }
-    fResultReady = TRUE;
-    ulResultRequest = pq->ulRequest;
-    strResultWord = pq->strWord;
-    candResult = std::move(cand);
+    PFILERESULT pfr = new FILERESULT;
+    pfr->cand = FileCandidates(pq->pid, pq->strName);
+    pfr->strWord = pq->strWord;
+    if (!WinPostMsg(pq->hwndNotify, WM_FILECANDIDATES, MPFROMLONG(pq->ulRequest), MPFROMP(pfr)))
+        delete pfr;
     delete pq;
 }
 
-BOOL FileCompletionStart(ULONG ulRequest, const std::string& strBefore) {
+BOOL FileCompletionStart(HWND hwndNotify, ULONG ulRequest, const std::string& strBefore) {
     PFILEQUERY pq = new FILEQUERY;
+    pq->hwndNotify = hwndNotify;
     pq->ulRequest = ulRequest;
     pq->pid = pidInterpreter;
     if (pq->pid == 0 || !FileCompletionWord(strBefore, pq->strWord, pq->strName)) {
@@ -214,15 +203,5 @@ BOOL FileCompletionStart(ULONG ulRequest, const std::string& strBefore) {
         delete pq;
         return FALSE;
     }
-    return TRUE;
-}
-
-BOOL FileCompletionResult(ULONG ulRequest, std::string& strWord, CANDIDATES& cand) {
-    std::lock_guard<std::mutex> lock(mtxResult);
-    if (!fResultReady || ulResultRequest != ulRequest)
-        return FALSE;
-    fResultReady = FALSE;
-    strWord = strResultWord;
-    cand = std::move(candResult);
     return TRUE;
 }

@@ -4,10 +4,9 @@
    session stays. */
 #include "console.h"
 
-static BOOL fToldCannot;
-
 static BOOL HasSelection(HWND hwnd) {
-    if (hwnd == hwndOutput)
+    PCONSOLE pcs = ConsoleOf(hwnd);
+    if (pcs != NULL && hwnd == pcs->hwndPane)
         return LONGFROMMR(WinSendMsg(hwnd, MLM_QUERYSEL, MPFROMSHORT(MLFQS_MINSEL), 0)) !=
                LONGFROMMR(WinSendMsg(hwnd, MLM_QUERYSEL, MPFROMSHORT(MLFQS_MAXSEL), 0));
     MRESULT mr = WinSendMsg(hwnd, EM_QUERYSEL, 0, 0);
@@ -25,12 +24,12 @@ BOOL ConsoleIsInterruptKey(HWND hwnd, MPARAM mp1, MPARAM mp2) {
            (CHARMSG_CHR(mp2) | 0x20) == 'c' && !HasSelection(hwnd);
 }
 
-void ConsoleInterrupt(void) {
-    if (DosSendInterrupt() == NO_ERROR || fToldCannot)
+void ConsoleInterrupt(PCONSOLE pcs) {
+    if (SendInterruptRequest() == NO_ERROR || pcs->fToldCannotInterrupt)
         return;
     /* Said once: the key then does nothing, and nothing is lost. */
-    fToldCannot = TRUE;
-    WinMessageBox(HWND_DESKTOP, hwndFrame,
+    pcs->fToldCannotInterrupt = TRUE;
+    WinMessageBox(HWND_DESKTOP, pcs->hwndFrame,
                   "The running command cannot be interrupted: this interpreter does not "
                   "listen for interrupts. That needs the console launcher tclsh.exe and "
                   "Tcl's Thread package; \"package require Thread\" in tclsh tells "

@@ -11,21 +11,13 @@
 /* Room for the pane's vertical and horizontal scroll bars. */
 #define MORE_BELOW_MARGIN 20
 
-static PFNWP pfnPaneNext;
-/* Says that output arrived below a view scrolled back. */
-static HWND hwndMoreBelow;
-/* Between an append's MLM_SETSEL and its MLM_INSERT: the user's selection,
-   to be given back once the text is in. */
-static BOOL fAppending;
-static BOOL fKeepSelection;
-static LONG lKeptAnchor, lKeptCursor;
-
+/* The pane's own procedure beneath the flow: what it holds and shows. */
 static LONG PaneQuery(HWND hwnd, ULONG msg, MPARAM mp1 = 0) {
-    return (LONG)LONGFROMMR(pfnPaneNext(hwnd, msg, mp1, 0));
+    return (LONG)LONGFROMMR(ConsoleOf(hwnd)->flow.pfnNext(hwnd, msg, mp1, 0));
 }
 
 static void PaneShowFrom(HWND hwnd, LONG lFirst) {
-    pfnPaneNext(hwnd, MLM_SETFIRSTCHAR, MPFROMLONG((ULONG)lFirst), 0);
+    ConsoleOf(hwnd)->flow.pfnNext(hwnd, MLM_SETFIRSTCHAR, MPFROMLONG((ULONG)lFirst), 0);
 }
 
 /* Whether the pane shows its last line: scrolled as far down as it goes. */
@@ -40,6 +32,7 @@ static BOOL PaneAtEnd(HWND hwnd) {
 
 /* Over the pane's lower right corner, inside its scroll bars. */
 static void PlaceMoreBelow(HWND hwndPane) {
+    HWND hwndMoreBelow = ConsoleOf(hwndPane)->flow.hwndMoreBelow;
     SWP swp;
     if (hwndMoreBelow == NULLHANDLE || !WinQueryWindowPos(hwndPane, &swp))
         return;
@@ -51,6 +44,7 @@ static void PlaceMoreBelow(HWND hwndPane) {
 }
 
 static void ShowMoreBelow(HWND hwndPane, BOOL fShow) {
+    HWND hwndMoreBelow = ConsoleOf(hwndPane)->flow.hwndMoreBelow;
     if (hwndMoreBelow == NULLHANDLE || WinIsWindowVisible(hwndMoreBelow) == fShow)
         return;
     if (fShow)
@@ -66,34 +60,36 @@ static void PaneScrollToEnd(HWND hwnd) {
 /* An append puts the caret at the end, which would scroll a view the user
    moved back down to the end and drop the user's selection. */
 static MRESULT AppendCaret(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+    PANEFLOW& f = ConsoleOf(hwnd)->flow;
     LONG lFirst = PaneQuery(hwnd, MLM_QUERYFIRSTCHAR);
-    lKeptAnchor = PaneQuery(hwnd, MLM_QUERYSEL, MPFROMSHORT(MLFQS_ANCHORSEL));
-    lKeptCursor = PaneQuery(hwnd, MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL));
-    fKeepSelection = lKeptAnchor != lKeptCursor;
-    MRESULT mr = pfnPaneNext(hwnd, MLM_SETSEL, mp1, mp2);
+    f.lKeptAnchor = PaneQuery(hwnd, MLM_QUERYSEL, MPFROMSHORT(MLFQS_ANCHORSEL));
+    f.lKeptCursor = PaneQuery(hwnd, MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL));
+    f.fKeepSelection = f.lKeptAnchor != f.lKeptCursor;
+    MRESULT mr = f.pfnNext(hwnd, MLM_SETSEL, mp1, mp2);
     if (PaneQuery(hwnd, MLM_QUERYFIRSTCHAR) != lFirst) {
         PaneShowFrom(hwnd, lFirst); /* the end was out of view: it stays so */
         ShowMoreBelow(hwnd, TRUE);
     }
-    fAppending = TRUE;
+    f.fAppending = TRUE;
     return mr;
 }
 
 static MRESULT AppendText(HWND hwnd, MPARAM mp1, MPARAM mp2) {
-    fAppending = FALSE;
+    PANEFLOW& f = ConsoleOf(hwnd)->flow;
+    f.fAppending = FALSE;
     LONG lBefore = PaneQuery(hwnd, MLM_QUERYTEXTLENGTH);
-    MRESULT mr = pfnPaneNext(hwnd, MLM_INSERT, mp1, mp2);
-    if (!fKeepSelection)
+    MRESULT mr = f.pfnNext(hwnd, MLM_INSERT, mp1, mp2);
+    if (!f.fKeepSelection)
         return mr;
     /* Past the capacity the oldest text went: the selection moves with the
        text, or goes with it. */
     LONG lDropped = lBefore + (LONG)LONGFROMMR(mr) - PaneQuery(hwnd, MLM_QUERYTEXTLENGTH);
-    if (lKeptAnchor < lDropped || lKeptCursor < lDropped)
+    if (f.lKeptAnchor < lDropped || f.lKeptCursor < lDropped)
         return mr;
     LONG lFirst = PaneQuery(hwnd, MLM_QUERYFIRSTCHAR);
     BOOL fFollowing = PaneAtEnd(hwnd);
-    pfnPaneNext(hwnd, MLM_SETSEL, MPFROMLONG((ULONG)(lKeptAnchor - lDropped)),
-                MPFROMLONG((ULONG)(lKeptCursor - lDropped)));
+    f.pfnNext(hwnd, MLM_SETSEL, MPFROMLONG((ULONG)(f.lKeptAnchor - lDropped)),
+              MPFROMLONG((ULONG)(f.lKeptCursor - lDropped)));
     if (fFollowing)
         PaneScrollToEnd(hwnd);
     else
@@ -140,16 +136,20 @@ static BOOL IsEntryKey(USHORT fs, MPARAM mp2) {
 }
 
 static MRESULT EXPENTRY PaneFlowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    PCONSOLE pcs = ConsoleOf(hwnd);
+    PFNWP pfnPaneNext = pcs->flow.pfnNext;
+    HWND hwndMoreBelow = pcs->flow.hwndMoreBelow;
+    HWND hwndEntry = pcs->hwndEntry;
     switch (msg) {
     case MLM_SETSEL: {
         LONG lLength = PaneQuery(hwnd, MLM_QUERYTEXTLENGTH);
         if ((LONG)LONGFROMMP(mp1) == lLength && (LONG)LONGFROMMP(mp2) == lLength)
             return AppendCaret(hwnd, mp1, mp2);
-        fAppending = FALSE;
+        pcs->flow.fAppending = FALSE;
         break;
     }
     case MLM_INSERT:
-        if (fAppending)
+        if (pcs->flow.fAppending)
             return AppendText(hwnd, mp1, mp2);
         break;
     case WM_SIZE: {
@@ -191,10 +191,10 @@ static MRESULT EXPENTRY PaneFlowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
             ClearPane(hwnd);
             return MRFROMSHORT(TRUE);
         }
-        if (ZoomKey(mp1, mp2))
+        if (ZoomKey(pcs, mp1, mp2))
             return MRFROMSHORT(TRUE);
         if (IsSaveKey(mp1, mp2)) {
-            ConsoleSavePane(hwndFrame);
+            ConsoleSavePane(pcs);
             return MRFROMSHORT(TRUE);
         }
         if (IsEntryKey(fs, mp2) && hwndEntry != NULLHANDLE) {
@@ -216,7 +216,8 @@ static MRESULT EXPENTRY PaneFlowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
 /* The pane's keys and view, as the entry field asks: a page up or down,
    its top or its end, Ctrl+L; typing and sending a line bring its end back.
    FALSE when the key is not one of them. */
-BOOL PaneFlowEntryKey(MPARAM mp1, MPARAM mp2) {
+BOOL PaneFlowEntryKey(PCONSOLE pcs, MPARAM mp1, MPARAM mp2) {
+    HWND hwndOutput = pcs->hwndPane;
     USHORT fs = CHARMSG_FS(mp1);
     if (hwndOutput == NULLHANDLE || (fs & (KC_KEYUP | KC_ALT)))
         return FALSE;
@@ -224,10 +225,10 @@ BOOL PaneFlowEntryKey(MPARAM mp1, MPARAM mp2) {
         ClearPane(hwndOutput);
         return TRUE;
     }
-    if (ZoomKey(mp1, mp2))
+    if (ZoomKey(pcs, mp1, mp2))
         return TRUE;
     if (IsSaveKey(mp1, mp2)) {
-        ConsoleSavePane(hwndFrame);
+        ConsoleSavePane(pcs);
         return TRUE;
     }
     if (fs & KC_VIRTUALKEY) {
@@ -255,17 +256,20 @@ BOOL PaneFlowEntryKey(MPARAM mp1, MPARAM mp2) {
     return FALSE;
 }
 
-BOOL PaneFlowInstall(HWND hwndPane) {
+BOOL PaneFlowInstall(PCONSOLE pcs) {
+    HWND hwndPane = pcs->hwndPane;
     if (hwndPane == NULLHANDLE)
         return FALSE;
-    pfnPaneNext = WinSubclassWindow(hwndPane, PaneFlowProc);
-    hwndMoreBelow = WinCreateWindow(WinQueryWindow(hwndPane, QW_PARENT), WC_STATIC,
-                                    "More output below: Ctrl+End", SS_TEXT | DT_CENTER | DT_VCENTER,
-                                    0, 0, 10, 10, hwndPane, HWND_TOP, ID_MORE_BELOW, NULL, NULL);
+    pcs->flow.pfnNext = WinSubclassWindow(hwndPane, PaneFlowProc);
+    HWND hwndMoreBelow =
+        WinCreateWindow(WinQueryWindow(hwndPane, QW_PARENT), WC_STATIC,
+                        "More output below: Ctrl+End", SS_TEXT | DT_CENTER | DT_VCENTER, 0, 0, 10,
+                        10, hwndPane, HWND_TOP, ID_MORE_BELOW, NULL, NULL);
     if (hwndMoreBelow != NULLHANDLE) {
         ULONG ulBack = 0x00FFF3B0, ulFore = 0x00000000; /* a pale yellow note */
         WinSetPresParam(hwndMoreBelow, PP_BACKGROUNDCOLOR, sizeof ulBack, &ulBack);
         WinSetPresParam(hwndMoreBelow, PP_FOREGROUNDCOLOR, sizeof ulFore, &ulFore);
     }
-    return pfnPaneNext != NULL;
+    pcs->flow.hwndMoreBelow = hwndMoreBelow;
+    return pcs->flow.pfnNext != NULL;
 }

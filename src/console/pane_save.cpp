@@ -32,7 +32,9 @@ static mode_t ModeFor(const char* pszPath) {
     return 0666 & ~(mode_t)uMask;
 }
 
-void ConsoleSavePane(HWND hwndOwner) {
+void ConsoleSavePane(PCONSOLE pcs) {
+    HWND hwndOwner = pcs->hwndFrame;
+    HWND hwndOutput = pcs->hwndPane;
     if (hwndOutput == NULLHANDLE)
         return;
     FILEDLG fdg;

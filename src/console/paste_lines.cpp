@@ -46,7 +46,7 @@ static void SplitField(HWND hwnd, std::string& strLeft, std::string& strRight) {
     strRight = strField.substr(iLast);
 }
 
-BOOL ConsolePasteLines(HWND hwndEntryField) {
+BOOL ConsolePasteLines(PCONSOLE pcs) {
     std::string strText;
     if (!QueryClipboardText(strText) || strText.find_first_of("\r\n") == std::string::npos)
         return FALSE;
@@ -57,18 +57,11 @@ BOOL ConsolePasteLines(HWND hwndEntryField) {
     /* The first line is typed into the field at the caret, so it is entered
        together with what the field held. */
     std::string strLeft, strRight;
-    SplitField(hwndEntryField, strLeft, strRight);
+    SplitField(pcs->hwndEntry, strLeft, strRight);
     vstrLines[0] = strLeft + vstrLines[0] + strRight;
 
-    /* One echo and one write for all of them: the same bytes, in the same
-       order, as entering the lines one by one. Pasted lines go whole; the
-       field's limit is for typing. */
-    std::string strSend;
-    for (const std::string& strLine : vstrLines)
-        strSend += strLine + "\r\n";
-    AppendToPane(hwndOutput, strSend.c_str());
-    QueueCommand(hpipeCmdWrite, strSend.data(), (ULONG)strSend.size());
-    WinSetWindowText(hwndEntryField, strRest.c_str());
-    ConsoleRecordLines(vstrLines);
+    /* Pasted lines go whole; the field's limit is for typing. */
+    ConsoleSubmitLines(pcs, vstrLines, FALSE);
+    WinSetWindowText(pcs->hwndEntry, strRest.c_str());
     return TRUE;
 }

@@ -15,10 +15,6 @@
 #define SETTINGS_FILE_MAX 65536
 #define FONT_SIZE_KEY "font-size"
 
-static LONG lPoints = ZOOM_DEFAULT;
-static HWND hwndZoomPane;
-static std::string strSettingsPath;
-
 BOOL SettingsFilePath(std::string& strPath) {
     return XdgFilePath("XDG_CONFIG_HOME", ".config", "quorvex/settings", strPath);
 }
@@ -80,24 +76,27 @@ BOOL SettingsWriteFontSize(const char* pszPath, LONG lSize) {
                             0600);
 }
 
-static void ApplyFontSize(void) {
+static void ApplyFontSize(PCONSOLE pcs) {
     char achFont[32];
-    snprintf(achFont, sizeof achFont, "%ld.System VIO", (long)lPoints);
-    WinSetPresParam(hwndZoomPane, PP_FONTNAMESIZE, (ULONG)strlen(achFont) + 1, achFont);
+    snprintf(achFont, sizeof achFont, "%ld.System VIO", (long)pcs->zoom.lPoints);
+    WinSetPresParam(pcs->hwndPane, PP_FONTNAMESIZE, (ULONG)strlen(achFont) + 1, achFont);
 }
 
-void ZoomInstall(HWND hwndPane) {
-    hwndZoomPane = hwndPane;
-    if (SettingsFilePath(strSettingsPath))
-        lPoints = SettingsReadFontSize(strSettingsPath.c_str());
+void ZoomInstall(PCONSOLE pcs) {
+    ZOOM& z = pcs->zoom;
+    z.lPoints = ZOOM_DEFAULT;
+    if (SettingsFilePath(z.strSettingsPath))
+        z.lPoints = SettingsReadFontSize(z.strSettingsPath.c_str());
     /* The default is the pane's own font: nothing to set. */
-    if (hwndZoomPane != NULLHANDLE && lPoints != ZOOM_DEFAULT)
-        ApplyFontSize();
+    if (pcs->hwndPane != NULLHANDLE && z.lPoints != ZOOM_DEFAULT)
+        ApplyFontSize(pcs);
 }
 
-BOOL ZoomKey(MPARAM mp1, MPARAM mp2) {
+BOOL ZoomKey(PCONSOLE pcs, MPARAM mp1, MPARAM mp2) {
+    ZOOM& z = pcs->zoom;
+    LONG& lPoints = z.lPoints;
     USHORT fs = CHARMSG_FS(mp1);
-    if (hwndZoomPane == NULLHANDLE || !(fs & KC_CHAR) || !(fs & KC_CTRL) ||
+    if (pcs->hwndPane == NULLHANDLE || !(fs & KC_CHAR) || !(fs & KC_CTRL) ||
         (fs & (KC_KEYUP | KC_ALT)))
         return FALSE;
     LONG lNew;
@@ -117,9 +116,9 @@ BOOL ZoomKey(MPARAM mp1, MPARAM mp2) {
     }
     if (lNew != lPoints) {
         lPoints = lNew;
-        ApplyFontSize();
-        if (!strSettingsPath.empty())
-            SettingsWriteFontSize(strSettingsPath.c_str(), lPoints);
+        ApplyFontSize(pcs);
+        if (!z.strSettingsPath.empty())
+            SettingsWriteFontSize(z.strSettingsPath.c_str(), lPoints);
     }
     return TRUE;
 }
