@@ -47,8 +47,8 @@ static void SweepStaleLinks(const std::string& strBase) {
     HDIR hdir = HDIR_CREATE;
     ULONG cFound = 1;
     std::string strSpec = strBase + "/" LINK_PREFIX "-*";
-    APIRET rc = DosFindFirst(strSpec.c_str(), &hdir, MUST_HAVE_DIRECTORY, &ffb, sizeof ffb,
-                             &cFound, FIL_STANDARD);
+    APIRET rc = DosFindFirst(strSpec.c_str(), &hdir, MUST_HAVE_DIRECTORY, &ffb, sizeof ffb, &cFound,
+                             FIL_STANDARD);
     for (; rc == NO_ERROR; rc = DosFindNext(hdir, &ffb, sizeof ffb, &cFound)) {
         std::string strName = ffb.achName;
         std::string strPid = strName.substr(sizeof LINK_PREFIX);
