@@ -13,6 +13,7 @@
 // FAILED lines that say which wait and what it saw, and the run exits 1.
 #include "program_harness.h"
 #include "screen_watch.h"
+#include "wait_until.h"
 
 #include <algorithm>
 #include <chrono>
@@ -122,14 +123,9 @@ void measure(Report& report, const char* step, const std::vector<std::string>& o
 // after `timeoutMs` gives up, saying which wait it was and what `seen` shows.
 void waitFor(const std::string& which, const std::function<bool()>& pred, int timeoutMs,
              int pauseUs, const std::function<std::string()>& seen) {
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!pred()) {
-        if (Clock::now() > deadline)
-            throw Failed(which + ": gave up after " + std::to_string(timeoutMs) + " ms; saw " +
-                         seen());
-        if (pauseUs > 0)
-            std::this_thread::sleep_for(std::chrono::microseconds(pauseUs));
-    }
+    if (!qvtest::waitUntil(pred, std::chrono::milliseconds(timeoutMs),
+                           std::chrono::microseconds(pauseUs)))
+        throw Failed(which + ": gave up after " + std::to_string(timeoutMs) + " ms; saw " + seen());
 }
 
 // Text shown in a figure's reason: control characters escaped, the start cut.

@@ -1,8 +1,9 @@
 #include "env_script.h"
 
+#include "base/path_search.h"
+
 #include <fcntl.h>
 #include <string_view>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dos {
@@ -10,12 +11,6 @@ namespace dos {
 namespace {
 
 constexpr std::string_view kEnvLine = "#!/usr/bin/env ";
-
-bool isExecutableFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           ::access(path.c_str(), X_OK) == 0;
-}
 
 // The interpreter's name from the script's first line.
 std::optional<std::string> interpreterName(const std::string& script) {
@@ -40,37 +35,31 @@ std::optional<std::string> interpreterName(const std::string& script) {
     return std::string(name);
 }
 
-std::string pathOf(char* const envp[]) {
+// The PATH in envp; nullptr without one.
+const char* pathOf(char* const envp[]) {
     for (char* const* e = envp; e && *e; ++e)
         if (std::string_view(*e).starts_with("PATH="))
             return *e + 5;
-    return "/bin:/usr/bin"; // what execvp searches without one
+    return nullptr;
 }
 
 } // namespace
 
 std::optional<EnvScript> runsThroughEnv(const std::string& script, char* const argv[],
                                         char* const envp[]) {
-    if (!isExecutableFile(script) || !isExecutableFile("/usr/bin/env"))
+    if (base::programFile(script) != base::ProgramFile::Executable ||
+        base::programFile("/usr/bin/env") != base::ProgramFile::Executable)
         return std::nullopt;
     std::optional<std::string> name = interpreterName(script);
     if (!name)
         return std::nullopt;
-    const std::string path = pathOf(envp);
-    for (size_t start = 0;;) {
-        size_t colon = path.find(':', start);
-        std::string dir = path.substr(start, colon == std::string::npos ? colon : colon - start);
-        std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + *name;
-        if (isExecutableFile(candidate)) {
-            EnvScript run{candidate, {*name, script}};
-            for (char* const* a = argv && *argv ? argv + 1 : argv; a && *a; ++a)
-                run.argv.emplace_back(*a);
-            return run;
-        }
-        if (colon == std::string::npos)
-            return std::nullopt;
-        start = colon + 1;
-    }
+    std::optional<std::string> found = base::findOnPath(*name, pathOf(envp));
+    if (!found)
+        return std::nullopt;
+    EnvScript run{*found, {*name, script}};
+    for (char* const* a = argv && *argv ? argv + 1 : argv; a && *a; ++a)
+        run.argv.emplace_back(*a);
+    return run;
 }
 
 } // namespace dos

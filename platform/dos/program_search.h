@@ -23,7 +23,7 @@ struct ProgramSearch {
 ProgramSearch findProgram(const std::string& name, const std::vector<std::string>& dirs);
 
 // Where a bare name is looked for: the directory of our own executable, then
-// each entry of PATH (an empty entry meaning the current directory).
+// the folders of PATH as exec searches them (base::pathFolders).
 std::vector<std::string> programSearchDirs();
 
 } // namespace dos

@@ -3,6 +3,8 @@
 // no other user can plant or read what is put there.
 #include "doscalls.h"
 
+#include "base/xdg_folders.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -48,8 +50,8 @@ bool earlierFallback(const std::string& root, const std::string& name, std::stri
 }
 
 bool runtimeFolder(const std::string& prefix, std::string& folder) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime == '/' && privateFolder(runtime)) {
+    if (std::string runtime = base::xdgFolder(base::XdgFolder::Runtime);
+        !runtime.empty() && privateFolder(runtime)) {
         folder = runtime;
         return true;
     }

@@ -3,8 +3,8 @@
 // their Unicode control pictures (U+2401..U+241F, U+2421) so that stray
 // escape sequences stay visible instead of vanishing; TAB is left for the
 // caller to expand.
+#include "base/utf8.h"
 #include "gfx/gfx.h"
-#include "gfx/utf8.h"
 
 #include <array>
 
@@ -52,7 +52,7 @@ public:
             } else if (c < 0x80) {
                 emit(controlPicture(c), i);
                 ++i;
-            } else if (std::size_t len = validUtf8Length(in_.substr(i)); len != 0) {
+            } else if (std::size_t len = base::validUtf8Length(in_.substr(i)); len != 0) {
                 copy(i, len);
                 i += len;
             } else {
@@ -75,7 +75,7 @@ private:
 
     void emit(char32_t cp, std::size_t from) {
         std::size_t before = out_.size();
-        appendUtf8(out_, cp);
+        base::appendUtf8(out_, cp);
         if (map_)
             map_->insert(map_->end(), out_.size() - before, static_cast<int>(from));
     }

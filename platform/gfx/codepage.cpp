@@ -1,5 +1,5 @@
+#include "base/utf8.h"
 #include "gfx/gfx.h"
-#include "gfx/utf8.h"
 
 #include <array>
 
@@ -37,7 +37,7 @@ std::string cp850ToUtf8(std::string_view cp850) {
     std::string out;
     out.reserve(cp850.size());
     for (unsigned char c : cp850)
-        appendUtf8(out, cp850ToUnicode(c));
+        base::appendUtf8(out, cp850ToUnicode(c));
     return out;
 }
 

@@ -1,12 +1,13 @@
 #include "gfx/font_facts_store.h"
 
+#include "base/file_replace.h"
+#include "base/xdg_folders.h"
+
 #include <cairo.h>
 #include <dirent.h>
-#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <pango/pango.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -30,14 +31,6 @@ std::string environment(const char* name) {
 
 std::string home() {
     return environment("HOME");
-}
-
-// $XDG_<kind>_HOME, or ~/fallback.
-std::string baseFolder(const char* variable, const char* fallback) {
-    std::string base = environment(variable);
-    if (!base.empty() && base[0] == '/')
-        return base;
-    return home().empty() ? std::string() : home() + "/" + fallback;
 }
 
 void describePath(std::string& into, const std::string& path) {
@@ -125,24 +118,13 @@ std::string formatEntry(const std::string& name, const FontFacts& f) {
     return line + '\t' + f.loadedFamily + '\n';
 }
 
-bool makeFolders(const std::string& path) {
-    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-        if (slash == std::string::npos)
-            return true;
-    }
-}
-
 } // namespace
 
 FontFactsStore::FontFactsStore(std::string file, std::string stamp)
     : file_(std::move(file)), stamp_(std::move(stamp)) {}
 
 std::string FontFactsStore::defaultFile() {
-    std::string base = baseFolder("XDG_CACHE_HOME", ".cache");
-    return base.empty() ? std::string() : base + "/quorvex/font-facts";
+    return base::xdgFile(base::XdgFolder::Cache, "quorvex/font-facts");
 }
 
 std::string FontFactsStore::currentStamp() {
@@ -154,9 +136,9 @@ std::string FontFactsStore::currentStamp() {
                              "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         facts += std::string(name) + '=' + environment(name) + '\n';
 
-    std::string config = baseFolder("XDG_CONFIG_HOME", ".config");
-    std::string data = baseFolder("XDG_DATA_HOME", ".local/share");
-    std::string cache = baseFolder("XDG_CACHE_HOME", ".cache");
+    std::string config = base::xdgFolder(base::XdgFolder::Config);
+    std::string data = base::xdgFolder(base::XdgFolder::Data);
+    std::string cache = base::xdgFolder(base::XdgFolder::Cache);
     std::string fontsConf = environment("FONTCONFIG_FILE");
     describePath(facts, fontsConf.empty() ? "/etc/fonts/fonts.conf" : fontsConf);
     describeFolder(facts, "/etc/fonts/conf.d");
@@ -240,22 +222,8 @@ bool FontFactsStore::save() {
         for (const auto& [name, facts] : facts_)
             text += formatEntry(name, facts);
     }
-    std::string folder = file_.substr(0, file_.rfind('/'));
-    if (folder.empty() || !makeFolders(folder))
-        return false;
-    // Written aside and renamed over, so that a reader (another instance
-    // starting) sees the old file or the new one, never half of one.
-    std::string temp = file_ + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    written = close(fd) == 0 && written;
-    if (!written || rename(temp.c_str(), file_.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    // Another instance starting reads the old file or the new one.
+    return base::makeFoldersAbove(file_) && base::replaceFile(file_, text, 0600);
 }
 
 } // namespace gfx

@@ -1,6 +1,6 @@
 #include "gfx/layout.h"
+#include "base/utf8.h"
 #include "gfx/text_context.h"
-#include "gfx/utf8.h"
 
 #include <string>
 
@@ -14,7 +14,8 @@ std::string sanitized(std::string_view utf8) {
     std::string out(utf8);
     std::size_t i = 0;
     while (i < out.size()) {
-        std::size_t len = out[i] == '\0' ? 0 : validUtf8Length(std::string_view(out).substr(i));
+        std::size_t len =
+            out[i] == '\0' ? 0 : base::validUtf8Length(std::string_view(out).substr(i));
         if (len == 0) {
             out[i] = '?';
             len = 1;

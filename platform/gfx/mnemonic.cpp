@@ -1,5 +1,5 @@
 #include "gfx/mnemonic.h"
-#include "gfx/utf8.h"
+#include "base/utf8.h"
 
 #include <algorithm>
 
@@ -16,8 +16,8 @@ MnemonicText stripMnemonic(std::string_view utf8) {
         ++i; // now at the character after the tilde
         if (utf8[i] != '~' && out.index < 0) {
             out.index = static_cast<int>(out.text.size());
-            out.length = static_cast<int>(
-                std::min(utf8CharLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i));
+            out.length = static_cast<int>(std::min(
+                base::utf8CharLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i));
         }
         out.text += utf8[i];
     }

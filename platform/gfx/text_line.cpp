@@ -1,3 +1,4 @@
+#include "base/utf8.h"
 #include "gfx/text_line_impl.h"
 
 #include <algorithm>
@@ -24,11 +25,9 @@ int TextLine::width() const {
 
 int TextLine::snapToCharacter(int byteIndex) const {
     const std::string& s = impl_->text;
-    int index = std::clamp(byteIndex, 0, static_cast<int>(s.size()));
-    while (index > 0 && index < static_cast<int>(s.size()) &&
-           (static_cast<unsigned char>(s[index]) & 0xC0) == 0x80)
-        --index;
-    return index;
+    std::size_t index =
+        static_cast<std::size_t>(std::clamp(byteIndex, 0, static_cast<int>(s.size())));
+    return static_cast<int>(base::snapToChar(s, index));
 }
 
 int TextLine::xOfIndex(int byteIndex) const {

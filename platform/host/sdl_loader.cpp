@@ -1,9 +1,9 @@
+#include "base/path_search.h"
 #include "host/driver.h"
 #include "host/sdl/x11_ahead.h"
 #include "host/sdl_module.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,12 +26,8 @@ bool desktopAvailable() {
 
 // In a folder beside the program, in the build tree as installed.
 std::string modulePath() {
-    char buf[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0)
-        return {};
-    std::string self(buf, static_cast<std::size_t>(n));
-    return self.substr(0, self.rfind('/') + 1) + "drivers/quorvex-sdl.so";
+    const std::string& own = base::ownFolder();
+    return own.empty() ? own : base::inFolder(own, "drivers/quorvex-sdl.so");
 }
 
 } // namespace

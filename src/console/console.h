@@ -49,16 +49,6 @@ HISTFILE HistoryFileLoad(const char* pszPath, std::vector<std::string>& vstrLine
    and replaces the file whole. */
 BOOL HistoryFileSave(const char* pszPath, const std::deque<std::string>& vstrNew);
 
-/* Makes the folders above a file (mode 0700); replaces a file whole, with
-   the mode given: written aside, then renamed over it, so no reader sees
-   half and a failure (errno says which) leaves the old file as it was. */
-BOOL MakeFolders(const std::string& strFile);
-/* A file in an XDG base folder: $pszVariable/pszName when that names a
-   folder, else ~/pszUnderHome/pszName; FALSE when neither is known. */
-BOOL XdgFilePath(const char* pszVariable, const char* pszUnderHome, const char* pszName,
-                 std::string& strPath);
-BOOL ReplaceFileWhole(const std::string& strPath, const std::string& strAll, mode_t mode);
-
 /* The candidates of one completion. */
 #define CANDIDATES_SHOWN 1000
 typedef struct _CANDIDATES {
@@ -178,9 +168,6 @@ BOOL CandidateListIsOpen(PCONSOLE pcs);
 BOOL CandidateListControl(PCONSOLE pcs, MPARAM mp1);
 /* The release of the Enter that picked a candidate, which submits nothing. */
 BOOL CandidateListSwallowsKey(PCONSOLE pcs, MPARAM mp1, MPARAM mp2);
-
-/* Well-formed UTF-8, without overlong forms or surrogates. */
-BOOL IsUtf8Text(std::string_view str);
 
 /* File names the window completes itself, relative to the interpreter's
    current directory. The word before the caret and what it names; FALSE

@@ -4,6 +4,7 @@
    directory, read from the system, on a thread of their own, so that a slow
    or hung file system never holds the window. */
 #include "console.h"
+#include "sysutil.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -113,7 +114,7 @@ static BOOL LocaleIsUtf8(void) {
 
 static BOOL NameReadsBack(const std::string& strName, BOOL fUtf8Locale) {
     if (fUtf8Locale)
-        return IsUtf8Text(strName);
+        return SysIsUtf8(strName);
     return std::all_of(strName.begin(), strName.end(),
                        [](char c) { return (unsigned char)c < 0x80; });
 }

@@ -1,6 +1,7 @@
 /* The history file: one line an entry, oldest first, replaced whole by
    rename so that no reader ever sees it half written. */
 #include "console.h"
+#include "sysutil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,65 +21,14 @@
    writer never writes what the reader leaves out. */
 static_assert((HISTORY_ENTRY_MAX + 1L) * HISTORY_MAX <= HISTORY_FILE_MAX, "history file overflow");
 
-BOOL XdgFilePath(const char* pszVariable, const char* pszUnderHome, const char* pszName,
-                 std::string& strPath) {
-    const char* pszBase = getenv(pszVariable);
-    if (pszBase != NULL && pszBase[0] == '/') {
-        strPath = std::string(pszBase) + "/" + pszName;
-        return TRUE;
-    }
-    const char* pszHome = getenv("HOME");
-    if (pszHome == NULL || pszHome[0] != '/')
-        return FALSE;
-    strPath = std::string(pszHome) + "/" + pszUnderHome + "/" + pszName;
-    return TRUE;
-}
-
 BOOL HistoryFilePath(std::string& strPath) {
-    return XdgFilePath("XDG_STATE_HOME", ".local/state", "quorvex/history", strPath);
-}
-
-/* Length of the well-formed UTF-8 character at p, or 0. */
-static size_t Utf8Length(const unsigned char* p, size_t cb) {
-    if (p[0] < 0x80)
-        return 1;
-    size_t cch;
-    unsigned cpMin, cp;
-    if ((p[0] & 0xE0) == 0xC0)
-        cch = 2, cpMin = 0x80, cp = p[0] & 0x1F;
-    else if ((p[0] & 0xF0) == 0xE0)
-        cch = 3, cpMin = 0x800, cp = p[0] & 0x0F;
-    else if ((p[0] & 0xF8) == 0xF0)
-        cch = 4, cpMin = 0x10000, cp = p[0] & 0x07;
-    else
-        return 0;
-    if (cch > cb)
-        return 0;
-    for (size_t i = 1; i < cch; i++) {
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    if (cp < cpMin || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
-        return 0;
-    return cch;
-}
-
-BOOL IsUtf8Text(std::string_view str) {
-    const unsigned char* p = (const unsigned char*)str.data();
-    for (size_t i = 0; i < str.size();) {
-        size_t cch = Utf8Length(p + i, str.size() - i);
-        if (cch == 0)
-            return FALSE;
-        i += cch;
-    }
-    return TRUE;
+    return SysXdgFilePath(XDG_STATE, "quorvex/history", strPath);
 }
 
 /* An entry the file can hold: UTF-8 text without line ends or NULs. */
 static BOOL IsReadable(const std::string& str) {
     return !str.empty() && str.find_first_of(std::string_view("\0\n\r", 3)) == std::string::npos &&
-           IsUtf8Text(str);
+           SysIsUtf8(str);
 }
 
 /* An entry the file keeps: readable, and short enough. */
@@ -138,50 +88,11 @@ HISTFILE HistoryFileLoad(const char* pszPath, std::vector<std::string>& vstrLine
     return hf;
 }
 
-BOOL MakeFolders(const std::string& strFile) {
-    for (size_t i = 1; i < strFile.size(); i++) {
-        if (strFile[i] != '/')
-            continue;
-        std::string strDir = strFile.substr(0, i);
-        if (mkdir(strDir.c_str(), 0700) != 0 && errno != EEXIST)
-            return FALSE;
-    }
-    return TRUE;
-}
-
-static BOOL WriteAll(int fd, const std::string& str) {
-    size_t cbDone = 0;
-    while (cbDone < str.size()) {
-        ssize_t cb = write(fd, str.data() + cbDone, str.size() - cbDone);
-        if (cb < 0 && errno == EINTR)
-            continue;
-        if (cb <= 0)
-            return FALSE;
-        cbDone += (size_t)cb;
-    }
-    return TRUE;
-}
-
-BOOL ReplaceFileWhole(const std::string& strPath, const std::string& strAll, mode_t mode) {
-    std::string strTemp = strPath + ".XXXXXX";
-    int fd = mkostemp(&strTemp[0], O_CLOEXEC); /* mode 0600 */
-    if (fd < 0)
-        return FALSE;
-    BOOL fDone = (mode == 0600 || fchmod(fd, mode) == 0) && WriteAll(fd, strAll) && fsync(fd) == 0;
-    fDone = close(fd) == 0 && fDone;
-    if (fDone && rename(strTemp.c_str(), strPath.c_str()) == 0)
-        return TRUE;
-    int err = errno;
-    unlink(strTemp.c_str());
-    errno = err; /* the caller says why */
-    return FALSE;
-}
-
 static BOOL ReplaceFile(const std::string& strPath, const std::vector<std::string>& vstrLines) {
     std::string strAll;
     for (const std::string& str : vstrLines)
         strAll += str + "\n";
-    return ReplaceFileWhole(strPath, strAll, 0600);
+    return SysReplaceFile(strPath, strAll, 0600);
 }
 
 /* Files a save that was killed left behind: only a saver holding the lock
@@ -207,7 +118,7 @@ static void SweepStaleTemps(const std::string& strPath) {
 
 BOOL HistoryFileSave(const char* pszPath, const std::deque<std::string>& vstrNew) {
     std::string strPath = pszPath;
-    if (!MakeFolders(strPath))
+    if (!SysMakeFolders(strPath))
         return FALSE;
     /* Windows closing at once take turns, so each adds to what the other
        wrote instead of writing over it. */

@@ -2,6 +2,7 @@
    the file dialog. The file is replaced whole or not at all: a failure is a
    box that says why, and the old file stays. */
 #include "console.h"
+#include "sysutil.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -62,7 +63,7 @@ void ConsoleSavePane(PCONSOLE pcs) {
     std::string strText((size_t)cb + 1, '\0');
     LONG cbRead = WinQueryWindowText(hwndOutput, cb + 1, &strText[0]);
     strText.resize(cbRead > 0 ? (size_t)cbRead : 0);
-    if (ReplaceFileWhole(strPath, strText, ModeFor(strPath.c_str())))
+    if (SysReplaceFile(strPath, strText, ModeFor(strPath.c_str())))
         return;
     std::string strWhy = "The pane could not be saved to " + strPath + ": " + strerror(errno) +
                          ". Nothing was changed there.";

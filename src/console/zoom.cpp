@@ -2,6 +2,7 @@
    settings file ($XDG_CONFIG_HOME/quorvex/settings, one "name value" a
    line). A file that cannot be read as such is ignored, never a failure. */
 #include "console.h"
+#include "sysutil.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,7 +17,7 @@
 #define FONT_SIZE_KEY "font-size"
 
 BOOL SettingsFilePath(std::string& strPath) {
-    return XdgFilePath("XDG_CONFIG_HOME", ".config", "quorvex/settings", strPath);
+    return SysXdgFilePath(XDG_CONFIG, "quorvex/settings", strPath);
 }
 
 static BOOL ReadSmallFile(const char* pszPath, std::string& strAll) {
@@ -70,10 +71,10 @@ LONG SettingsReadFontSize(const char* pszPath) {
 
 BOOL SettingsWriteFontSize(const char* pszPath, LONG lSize) {
     std::string strPath = pszPath;
-    if (!MakeFolders(strPath))
+    if (!SysMakeFolders(strPath))
         return FALSE;
-    return ReplaceFileWhole(strPath, std::string(FONT_SIZE_KEY " ") + std::to_string(lSize) + "\n",
-                            0600);
+    return SysReplaceFile(strPath, std::string(FONT_SIZE_KEY " ") + std::to_string(lSize) + "\n",
+                          0600);
 }
 
 static void ApplyFontSize(PCONSOLE pcs) {

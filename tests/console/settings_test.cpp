@@ -1,18 +1,13 @@
 // The settings file: where it is, what it keeps, and every way it can be
-// broken read as no settings at all; and the whole-file replacement it (and
-// a saved pane) is written with.
+// broken read as no settings at all.
 #include "console/console.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -83,39 +78,6 @@ TEST(Settings, ABrokenFileIsIgnored) {
     fs::path fifo = dir.path() / "a-fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(SettingsReadFontSize(fifo.c_str()), ZOOM_DEFAULT);
-}
-
-// A write that fails (here: larger than the process may write) leaves the
-// old file as it was, and nothing beside it.
-TEST(ReplaceFileWhole, AFailedWriteKeepsTheOldFile) {
-    qvtest::ScratchDir dir;
-    fs::path file = dir.write("saved.txt", "old text\n");
-    ASSERT_TRUE(ReplaceFileWhole(file.string(), "new text\n", 0640));
-    EXPECT_EQ(fs::file_size(file), 9u);
-    struct stat st;
-    ASSERT_EQ(stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = {4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &small);
-        BOOL done = ReplaceFileWhole(file.string(), std::string(100000, 'x'), 0640);
-        _exit(done ? 1 : errno == EFBIG ? 0 : 2);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported done, 2: another error";
-    std::ifstream in(file);
-    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(kept, "new text\n");
-    size_t files = 0;
-    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path()))
-        ++files;
-    EXPECT_EQ(files, 1u);
 }
 
 } // namespace

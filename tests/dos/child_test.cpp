@@ -24,13 +24,7 @@ pid_t readPid(HFILE fd) {
 }
 
 bool waitUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + qvtest::kPatience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        ::usleep(2000);
-    }
-    return true;
+    return qvtest::waitUntil(condition, qvtest::kPatience, std::chrono::milliseconds(2));
 }
 
 // A process that is none of our children's business: started directly, in a

@@ -5,7 +5,9 @@
 #include "crt.h"
 #include "doscalls.h"
 
+#include "base/path_search.h"
 #include "dos/pidfd.h"
+#include "wait_until.h"
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
@@ -15,19 +17,13 @@
 
 namespace qvtest {
 
-// Generous: the machine may be loaded; only a hang should reach it.
-constexpr auto kPatience = std::chrono::seconds(60);
-
 // Name of the child helper, built next to the test programs.
 inline const char* helperName() {
     return "qv_dos_child";
 }
 
 inline std::string ownDirectory() {
-    char buf[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string path(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
-    return path.substr(0, path.rfind('/'));
+    return base::ownFolder();
 }
 
 // "name NUL parameters NUL NUL".

@@ -40,13 +40,7 @@ bool waitUntilBlocked(const std::atomic<pid_t>& tid) {
 }
 
 bool waitUntilEnded(TID tid) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (dos::threadRunning(tid)) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        ::usleep(1000);
-    }
-    return true;
+    return qvtest::waitUntil([tid] { return !dos::threadRunning(tid); });
 }
 
 // The threads of one test. When it goes, every one of them has ended, so no
@@ -232,8 +226,7 @@ TEST(KillThread, RefusesTheCallingThread) {
     std::atomic<int> self{0};
     std::atomic<bool> goOn{false};
     Body body{[&] {
-        while (self == 0)
-            ::usleep(100);
+        qvtest::waitUntil([&] { return self != 0; }, kPatience, std::chrono::microseconds(100));
         rc.set_value(DosKillThread(static_cast<TID>(self.load())));
         goOn = !base::ThreadControl::current().killed();
     }};
@@ -271,11 +264,8 @@ TEST(EventSemThreads, PostWakesEveryWaiter) {
         EXPECT_EQ(f.get(), NO_ERROR);
     }
     // Closing succeeds once the waiters have left.
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     APIRET rc;
-    while ((rc = DosCloseEventSem(hev)) == ERROR_SEM_BUSY &&
-           std::chrono::steady_clock::now() < deadline)
-        ::usleep(1000);
+    qvtest::waitUntil([&] { return (rc = DosCloseEventSem(hev)) != ERROR_SEM_BUSY; });
     EXPECT_EQ(rc, NO_ERROR);
 }
 

@@ -6,6 +6,7 @@
 #include "core/window_system.h"
 #include "host/driver.h"
 #include "testing.h"
+#include "wait_until.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -41,13 +42,8 @@ MRESULT EXPENTRY ServerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 // Waits until a message sent from another thread waits for hwnd's thread.
 bool waitForPendingSend(HWND hwnd) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (pm::testing::pendingSends(hwnd) == 0) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
+    return qvtest::waitUntil([hwnd] { return pm::testing::pendingSends(hwnd) != 0; },
+                             std::chrono::seconds(30), std::chrono::microseconds(0));
 }
 
 // A second thread with its own queue and window; runs its loop until WM_QUIT.

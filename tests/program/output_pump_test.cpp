@@ -4,6 +4,7 @@
 #include "quorvex.h"
 #include "testing.h"
 #include "top_window_fixture.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -41,14 +42,13 @@ protected:
         if (::write(static_cast<int>(pipeWrite), bytes.data(), bytes.size()) !=
             static_cast<ssize_t>(bytes.size()))
             return false;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         QMSG q;
-        while (!WinPeekMsg(hab, &q, hwndOutput, WM_APPENDOUTPUT, WM_APPENDOUTPUT, PM_NOREMOVE)) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::yield();
-        }
-        return true;
+        return qvtest::waitUntil(
+            [&] {
+                return WinPeekMsg(hab, &q, hwndOutput, WM_APPENDOUTPUT, WM_APPENDOUTPUT,
+                                  PM_NOREMOVE);
+            },
+            std::chrono::seconds(30), std::chrono::microseconds(0));
     }
 
     static std::string paneText() {

@@ -1,4 +1,5 @@
 #include "program_harness.h"
+#include "wait_until.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -158,25 +159,23 @@ Program::~Program() {
 
 bool Program::connect() {
     std::string path = socketPath();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < deadline) {
-        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-            sock_ = fd;
-            return true;
-        }
-        ::close(fd);
-        if (::waitpid(pid_, &status_, WNOHANG) == pid_) {
-            exited_ = true;
-            return false;
-        }
-        // Short naps: start-up is measured through this wait.
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
+    // Short naps: start-up is measured through this wait.
+    qvtest::waitUntil(
+        [&] {
+            int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+                sock_ = fd;
+                return true;
+            }
+            ::close(fd);
+            exited_ = ::waitpid(pid_, &status_, WNOHANG) == pid_;
+            return exited_;
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(2));
+    return sock_ >= 0;
 }
 
 std::optional<std::string> Program::command(const std::string& line) {
@@ -365,14 +364,8 @@ unsigned long Program::waitForBox(const std::string& text, int timeoutMs) {
 }
 
 bool Program::waitUntil(const std::function<bool()>& pred, int timeoutMs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (pred())
-            return true;
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    return qvtest::waitUntil(pred, std::chrono::milliseconds(timeoutMs),
+                             std::chrono::milliseconds(20));
 }
 
 bool Program::waitForPane(const std::string& needle, int timeoutMs) {

@@ -9,6 +9,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "wait_until.h"
+
 namespace qvtest {
 
 // Whether Linux thread tid is asleep in one of the system calls that the
@@ -28,14 +30,12 @@ inline bool blockedInWait(pid_t tid) {
 // Polls until the thread that published its Linux id in tid is asleep in a
 // wait, or the patience runs out (false).
 inline bool waitUntilBlocked(const std::atomic<pid_t>& tid, std::chrono::milliseconds patience) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (std::chrono::steady_clock::now() < deadline) {
-        pid_t t = tid.load();
-        if (t != 0 && blockedInWait(t))
-            return true;
-        ::usleep(1000);
-    }
-    return false;
+    return waitUntil(
+        [&] {
+            pid_t t = tid.load();
+            return t != 0 && blockedInWait(t);
+        },
+        patience);
 }
 
 } // namespace qvtest

@@ -1,6 +1,9 @@
 // SDL's events, turned into calls of the window system's event sink.
+#include "base/utf8.h"
 #include "host/sdl/display.h"
 #include "host/sdl/key_map.h"
+
+#include <algorithm>
 
 namespace host::sdl {
 
@@ -69,12 +72,8 @@ void Display::composing(const char* utf8, int caretInCharacters) {
     if (!sink)
         return;
     // SDL counts the caret in characters; the sink wants bytes.
-    std::size_t caret = 0;
-    for (int n = 0; caret < text.size() && n < caretInCharacters; ++n) {
-        ++caret;
-        while (caret < text.size() && (static_cast<unsigned char>(text[caret]) & 0xC0) == 0x80)
-            ++caret;
-    }
+    std::size_t caret =
+        base::charPosAt(text, static_cast<std::size_t>(std::max(caretInCharacters, 0)));
     sink->composing(text, caret);
 }
 

@@ -1,6 +1,6 @@
 #include "host/sdl/latin1.h"
 
-#include "gfx/utf8.h"
+#include "base/utf8.h"
 
 namespace host::sdl {
 
@@ -8,7 +8,7 @@ std::string utf8FromLatin1(std::string_view latin1) {
     std::string out;
     out.reserve(latin1.size());
     for (char c : latin1)
-        gfx::appendUtf8(out, static_cast<unsigned char>(c));
+        base::appendUtf8(out, static_cast<unsigned char>(c));
     return out;
 }
 
@@ -23,16 +23,16 @@ std::string latin1FromUtf8(std::string_view utf8) {
             continue;
         }
         // Overlong forms and surrogates pass: only the shape is checked.
-        std::size_t length = gfx::utf8CharLength(b);
+        std::size_t length = base::utf8CharLength(b);
         bool valid = length > 1 && i + length <= utf8.size();
         for (std::size_t k = 1; valid && k < length; ++k)
-            valid = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
+            valid = base::isUtf8Continuation(static_cast<unsigned char>(utf8[i + k]));
         if (!valid) {
             out += '?';
             ++i;
             continue;
         }
-        char32_t code = gfx::utf8CodePoint(utf8.substr(i), length);
+        char32_t code = base::utf8CodePoint(utf8.substr(i), length);
         out += code <= 0xFF ? static_cast<char>(code) : '?';
         i += length;
     }

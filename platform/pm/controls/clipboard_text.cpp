@@ -1,8 +1,8 @@
 #include "controls/clipboard_text.h"
 
+#include "base/utf8.h"
 #include "controls/utf8_caret.h"
 #include "core/window_system.h"
-#include "gfx/utf8.h"
 
 namespace pm::controls {
 
@@ -21,7 +21,7 @@ std::string clipboardTextOf(std::string_view bytes) {
         if (ch.length > 1)
             out.append(bytes.substr(i, ch.length));
         else
-            gfx::appendUtf8(out, ch.cp);
+            base::appendUtf8(out, ch.cp);
         i += ch.length;
     }
     return out;

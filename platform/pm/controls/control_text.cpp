@@ -1,9 +1,9 @@
 #include "controls/control_text.h"
 
+#include "base/utf8.h"
 #include "gfx/fold_case.h"
 #include "gfx/gfx.h"
 #include "gfx/mnemonic.h"
-#include "gfx/utf8.h"
 
 #include <vector>
 
@@ -11,20 +11,10 @@ namespace pm::dialogs {
 
 namespace {
 
-bool isUtf8(std::string_view s) {
-    while (!s.empty()) {
-        std::size_t n = gfx::validUtf8Length(s);
-        if (n == 0)
-            return false;
-        s.remove_prefix(n);
-    }
-    return true;
-}
-
 char32_t decodeAt(std::string_view s) {
     auto lead = static_cast<unsigned char>(s[0]);
-    std::size_t n = gfx::utf8CharLength(lead);
-    return n > s.size() ? lead : gfx::utf8CodePoint(s, n);
+    std::size_t n = base::utf8CharLength(lead);
+    return n > s.size() ? lead : base::utf8CodePoint(s, n);
 }
 
 } // namespace
@@ -41,7 +31,7 @@ std::string windowText(HWND hwnd) {
 }
 
 std::string displayText(std::string_view bytes) {
-    return isUtf8(bytes) ? std::string(bytes) : gfx::cp850ToUtf8(bytes);
+    return base::isUtf8(bytes) ? std::string(bytes) : gfx::cp850ToUtf8(bytes);
 }
 
 bool mnemonicMatches(std::string_view utf8, ULONG ch) {

@@ -1,7 +1,7 @@
 #include "controls/display_text.h"
 
+#include "base/utf8.h"
 #include "gfx/gfx.h"
-#include "gfx/utf8.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ Step step(std::string_view raw, std::size_t i, int column) {
         return {1, column};
     if (c < 0x80)
         return {1, column + 1};
-    std::size_t len = gfx::validUtf8Length(raw.substr(i));
+    std::size_t len = base::validUtf8Length(raw.substr(i));
     return {std::max<std::size_t>(len, 1), column + 1};
 }
 
@@ -68,7 +68,7 @@ DisplayText makeDisplayText(std::string_view raw, int startColumn) {
             column = stop;
             continue;
         }
-        if ((c & 0xC0) != 0x80)
+        if (!base::isUtf8Continuation(c))
             ++column;
         out.utf8 += static_cast<char>(c);
         out.rawAt.push_back(map[i]);

@@ -1,5 +1,6 @@
 // Changing the multi-line edit control's text: one primitive that keeps the
 // selection, the view, the line widths and the capacity in order.
+#include "base/utf8.h"
 #include "controls/control_window.h"
 #include "controls/mle.h"
 #include "controls/mle_capacity.h"
@@ -97,8 +98,11 @@ void Mle::dropOldest() {
         if (next - excess <= mleLineSlack(capacity)) {
             cut = next;
         } else {
+            // What follows a cut through a character is the rest of it, as
+            // far as a sequence goes: it goes too.
             cut = excess;
-            for (int k = 0; k < 3 && cut < text_.size() && (text_.at(cut) & 0xC0) == 0x80; ++k)
+            for (int k = 0; k < 3 && cut < text_.size() && base::isUtf8Continuation(text_.at(cut));
+                 ++k)
                 ++cut;
         }
     }

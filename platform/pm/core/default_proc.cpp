@@ -1,5 +1,6 @@
 // Default message handling, and window text (kept by the default handling
 // of the window-parameter messages, which controls may take over).
+#include "base/utf8.h"
 #include "core/paint_scope.h"
 #include "core/window_system.h"
 
@@ -9,16 +10,6 @@
 namespace pm {
 
 namespace {
-
-// Cuts at most max bytes of UTF-8 text without splitting a character.
-size_t utf8Cut(const std::string& s, size_t max) {
-    if (s.size() <= max)
-        return s.size();
-    size_t n = max;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
-        --n;
-    return n;
-}
 
 MRESULT queryParams(HWND hwnd, WNDPARAMS* wp) {
     if (!wp)
@@ -30,7 +21,7 @@ MRESULT queryParams(HWND hwnd, WNDPARAMS* wp) {
         return MRFROMSHORT(FALSE);
     if (wp->fsStatus & WPM_TEXT) {
         if (wp->pszText && wp->cchText > 0) {
-            size_t n = utf8Cut(w->text, wp->cchText - 1);
+            size_t n = base::cutAtChar(w->text, wp->cchText - 1);
             std::memcpy(wp->pszText, w->text.data(), n);
             wp->pszText[n] = '\0';
             wp->cchText = static_cast<ULONG>(n);

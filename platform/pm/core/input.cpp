@@ -4,7 +4,7 @@
 #include "core/core_internal.h"
 #include "core/window_system.h"
 
-#include "gfx/utf8.h"
+#include "base/utf8.h"
 
 #include <chrono>
 
@@ -176,10 +176,10 @@ public:
         // A sequence cut short by the end of the text is dropped.
         std::string_view rest(utf8);
         while (!rest.empty()) {
-            std::size_t len = gfx::utf8LeadLength(static_cast<unsigned char>(rest[0]));
+            std::size_t len = base::utf8LeadLength(static_cast<unsigned char>(rest[0]));
             if (len > rest.size())
                 break;
-            char32_t cp = gfx::utf8CodePoint(rest, len);
+            char32_t cp = base::utf8CodePoint(rest, len);
             rest.remove_prefix(len);
             postInput(*target, WM_CHAR, MPFROMSH2CH(KC_CHAR, 1, 0), MPFROMLONG(cp), kRouteToFocus);
         }

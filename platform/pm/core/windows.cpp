@@ -81,6 +81,36 @@ void collectThreadWindows(Window& w, ThreadState* t, std::vector<HWND>& out) {
     }
 }
 
+// A window word of type T at index, under the lock. field reads or writes the
+// indices that name a window's own fields instead: it returns whether index
+// was one.
+template <class T, class Field> T queryWord(HWND hwnd, LONG index, Field field) {
+    WindowSystem& ws = WindowSystem::get();
+    std::lock_guard<std::mutex> g(ws.lock);
+    Window* w = ws.find(hwnd);
+    T v{};
+    if (!w || field(*w, v))
+        return v;
+    if (auto* p = wordAt(*w, index, sizeof v))
+        std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class T, class Field> BOOL setWord(HWND hwnd, LONG index, T v, Field field) {
+    WindowSystem& ws = WindowSystem::get();
+    std::lock_guard<std::mutex> g(ws.lock);
+    Window* w = ws.find(hwnd);
+    if (!w)
+        return FALSE;
+    if (field(*w, v))
+        return TRUE;
+    auto* p = wordAt(*w, index, sizeof v);
+    if (!p)
+        return FALSE;
+    std::memcpy(p, &v, sizeof v);
+    return TRUE;
+}
+
 } // namespace
 
 void destroyThreadWindows(ThreadState& t) {
@@ -376,101 +406,59 @@ BOOL WinIsChild(HWND hwnd, HWND hwndParent) {
 }
 
 ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
-    WindowSystem& ws = WindowSystem::get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    Window* w = ws.find(hwnd);
-    if (!w)
-        return 0;
-    if (index == QWL_STYLE)
-        return w->style;
-    if (index == QWS_ID)
-        return w->id;
-    if (index == QWL_HMQ)
-        return w->thread ? w->thread->hmq : 0;
-    ULONG v = 0;
-    if (auto* p = wordAt(*w, index, sizeof v))
-        std::memcpy(&v, p, sizeof v);
-    return v;
+    return queryWord<ULONG>(hwnd, index, [index](Window& w, ULONG& v) {
+        if (index == QWL_STYLE)
+            v = w.style;
+        else if (index == QWS_ID)
+            v = w.id;
+        else if (index == QWL_HMQ)
+            v = w.thread ? w.thread->hmq : 0;
+        else
+            return false;
+        return true;
+    });
 }
 
 BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
-    WindowSystem& ws = WindowSystem::get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    Window* w = ws.find(hwnd);
-    if (!w)
-        return FALSE;
-    if (index == QWL_STYLE) {
-        w->style = ul;
-        return TRUE;
-    }
-    if (index == QWS_ID) {
-        w->id = ul;
-        return TRUE;
-    }
-    auto* p = wordAt(*w, index, sizeof ul);
-    if (!p)
-        return FALSE;
-    std::memcpy(p, &ul, sizeof ul);
-    return TRUE;
+    return setWord(hwnd, index, ul, [index](Window& w, ULONG v) {
+        if (index == QWL_STYLE)
+            w.style = v;
+        else if (index == QWS_ID)
+            w.id = v;
+        else
+            return false;
+        return true;
+    });
 }
 
 USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
     if (index == QWS_ID)
         return static_cast<USHORT>(WinQueryWindowULong(hwnd, QWS_ID));
-    WindowSystem& ws = WindowSystem::get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    Window* w = ws.find(hwnd);
-    USHORT v = 0;
-    if (w)
-        if (auto* p = wordAt(*w, index, sizeof v))
-            std::memcpy(&v, p, sizeof v);
-    return v;
+    return queryWord<USHORT>(hwnd, index, [](Window&, USHORT&) { return false; });
 }
 
 BOOL WinSetWindowUShort(HWND hwnd, LONG index, USHORT us) {
     if (index == QWS_ID)
         return WinSetWindowULong(hwnd, QWS_ID, us);
-    WindowSystem& ws = WindowSystem::get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    Window* w = ws.find(hwnd);
-    if (!w)
-        return FALSE;
-    auto* p = wordAt(*w, index, sizeof us);
-    if (!p)
-        return FALSE;
-    std::memcpy(p, &us, sizeof us);
-    return TRUE;
+    return setWord(hwnd, index, us, [](Window&, USHORT) { return false; });
 }
 
 PVOID WinQueryWindowPtr(HWND hwnd, LONG index) {
-    WindowSystem& ws = WindowSystem::get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    Window* w = ws.find(hwnd);
-    if (!w)
-        return nullptr;
-    if (index == QWP_PFNWP)
-        return reinterpret_cast<PVOID>(w->proc);
-    void* v = nullptr;
-    if (auto* p = wordAt(*w, index, sizeof v))
-        std::memcpy(&v, p, sizeof v);
-    return v;
+    return queryWord<PVOID>(hwnd, index, [index](Window& w, PVOID& v) {
+        if (index != QWP_PFNWP)
+            return false;
+        v = reinterpret_cast<PVOID>(w.proc);
+        return true;
+    });
 }
 
 BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID ptr) {
-    WindowSystem& ws = WindowSystem::get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    Window* w = ws.find(hwnd);
-    if (!w)
-        return FALSE;
-    if (index == QWP_PFNWP) {
-        w->proc = reinterpret_cast<PFNWP>(ptr);
-        return TRUE;
-    }
-    auto* p = wordAt(*w, index, sizeof ptr);
-    if (!p)
-        return FALSE;
-    std::memcpy(p, &ptr, sizeof ptr);
-    return TRUE;
+    return setWord(hwnd, index, ptr, [index](Window& w, PVOID v) {
+        if (index != QWP_PFNWP)
+            return false;
+        w.proc = reinterpret_cast<PFNWP>(v);
+        return true;
+    });
 }
 
 LONG WinQueryClassName(HWND hwnd, LONG cchMax, PCHAR pch) {

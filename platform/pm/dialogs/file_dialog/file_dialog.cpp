@@ -1,5 +1,6 @@
 #include "dialogs/file_dialog/file_dialog.h"
 
+#include "base/utf8.h"
 #include "controls/control_text.h"
 #include "controls/list_box.h"
 #include "dialogs/file_dialog/directory_listing.h"
@@ -7,7 +8,6 @@
 #include "dialogs/file_dialog/file_paths.h"
 #include "dialogs/manager/dialog_placement.h"
 #include "dialogs/manager/dialog_window.h"
-#include "gfx/utf8.h"
 
 #include <cstring>
 
@@ -26,7 +26,7 @@ std::string elideFront(const std::string& utf8, int width, const gfx::Font& font
     const std::string ellipsis = "\xE2\x80\xA6";
     std::size_t from = 0;
     while (from < utf8.size() && gfx::textWidth(ellipsis + utf8.substr(from), font) > width)
-        from += gfx::utf8CharLength(static_cast<unsigned char>(utf8[from]));
+        from += base::utf8CharLength(static_cast<unsigned char>(utf8[from]));
     return ellipsis + utf8.substr(from);
 }
 

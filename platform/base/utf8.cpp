@@ -1,6 +1,8 @@
-#include "gfx/utf8.h"
+#include "base/utf8.h"
 
-namespace gfx {
+#include <algorithm>
+
+namespace base {
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -66,4 +68,62 @@ std::size_t validUtf8Length(std::string_view s) {
     return len;
 }
 
-} // namespace gfx
+bool isUtf8(std::string_view s) {
+    while (!s.empty()) {
+        std::size_t n = validUtf8Length(s);
+        if (n == 0)
+            return false;
+        s.remove_prefix(n);
+    }
+    return true;
+}
+
+std::size_t nextCharPos(std::string_view s, std::size_t pos) {
+    if (pos >= s.size())
+        return s.size();
+    return pos + std::max<std::size_t>(validUtf8Length(s.substr(pos)), 1);
+}
+
+std::size_t prevCharPos(std::string_view s, std::size_t pos) {
+    pos = std::min(pos, s.size());
+    if (pos == 0)
+        return 0;
+    // A sequence of at most four bytes that ends exactly at pos.
+    for (std::size_t back = 2; back <= 4 && back <= pos; ++back) {
+        std::size_t start = pos - back;
+        if (isUtf8Continuation(static_cast<unsigned char>(s[start])))
+            continue;
+        if (validUtf8Length(s.substr(start, back)) == back)
+            return start;
+        break;
+    }
+    return pos - 1;
+}
+
+std::size_t snapToChar(std::string_view s, std::size_t pos) {
+    pos = std::min(pos, s.size());
+    if (pos == s.size() || !isUtf8Continuation(static_cast<unsigned char>(s[pos])))
+        return pos;
+    for (std::size_t back = 1; back <= 3 && back <= pos; ++back) {
+        std::size_t start = pos - back;
+        if (isUtf8Continuation(static_cast<unsigned char>(s[start])))
+            continue;
+        return validUtf8Length(s.substr(start)) > back ? start : pos;
+    }
+    return pos;
+}
+
+std::size_t cutAtChar(std::string_view s, std::size_t max) {
+    if (s.size() <= max)
+        return s.size();
+    return snapToChar(s, max);
+}
+
+std::size_t charPosAt(std::string_view s, std::size_t count) {
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < count && pos < s.size(); ++n)
+        pos = nextCharPos(s, pos);
+    return pos;
+}
+
+} // namespace base
