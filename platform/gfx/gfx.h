@@ -131,9 +131,18 @@ void prepareDefaultFonts();
 // as well as drawing. Indexes are byte offsets into the UTF-8 text; the text
 // must be valid UTF-8 (callers decode raw bytes first; a malformed byte is
 // shown as '?'). A TextLine is used on the thread that made it.
+// A stretch of a text line drawn bold or underlined: byte indexes into the
+// line's text.
+struct TextEmphasis {
+    int from = 0;
+    int to = 0;
+    bool bold = false;
+    bool underline = false;
+};
+
 class TextLine {
 public:
-    TextLine(std::string_view utf8, const Font& font);
+    TextLine(std::string_view utf8, const Font& font, std::vector<TextEmphasis> emphasis = {});
     ~TextLine();
     TextLine(TextLine&&) noexcept;
     TextLine& operator=(TextLine&&) noexcept;
@@ -244,6 +253,7 @@ constexpr Rgb buttonLight = 0xFFFFFF;
 constexpr Rgb buttonShadow = 0x808080;
 constexpr Rgb highlightBackground = 0x000080;
 constexpr Rgb highlightText = 0xFFFFFF;
+constexpr Rgb matchBackground = 0xFFE066; // where text found is marked
 constexpr Rgb disabledText = 0x808080;
 constexpr Rgb menuBackground = 0xCCCCCC;
 constexpr Rgb border = 0x000000;

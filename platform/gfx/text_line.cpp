@@ -5,11 +5,29 @@
 
 namespace gfx {
 
-TextLine::TextLine(std::string_view utf8, const Font& font)
-    : impl_(std::make_unique<Impl>(utf8, font)) {}
+TextLine::TextLine(std::string_view utf8, const Font& font, std::vector<TextEmphasis> emphasis)
+    : impl_(std::make_unique<Impl>(utf8, font, std::move(emphasis))) {}
 TextLine::~TextLine() = default;
 TextLine::TextLine(TextLine&&) noexcept = default;
 TextLine& TextLine::operator=(TextLine&&) noexcept = default;
+
+void TextLine::Impl::emphasize(PangoLayout* layout) const {
+    PangoAttrList* list = pango_attr_list_new();
+    auto add = [&](PangoAttribute* attr, const TextEmphasis& e) {
+        attr->start_index =
+            static_cast<guint>(std::clamp(e.from, 0, static_cast<int>(text.size())));
+        attr->end_index = static_cast<guint>(std::clamp(e.to, 0, static_cast<int>(text.size())));
+        pango_attr_list_insert(list, attr);
+    };
+    for (const TextEmphasis& e : emphasis) {
+        if (e.bold)
+            add(pango_attr_weight_new(PANGO_WEIGHT_BOLD), e);
+        if (e.underline)
+            add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), e);
+    }
+    pango_layout_set_attributes(layout, list);
+    pango_attr_list_unref(list);
+}
 
 const std::string& TextLine::text() const {
     return impl_->text;

@@ -484,6 +484,55 @@ typedef PLONG PIPT;
 #define MLM_COPY 0x01D9
 #define MLM_PASTE 0x01DA
 #define MLM_CLEAR 0x01DB
+#define MLM_SEARCH 0x01DE
+
+// MLM_SEARCH: mp1 = MLFSEARCH_* flags, mp2 = PMLE_SEARCHDATA. TRUE when found;
+// iptStart then holds where the match begins and cchFound its length.
+typedef struct _MLE_SEARCHDATA {
+    USHORT cb; // sizeof(MLE_SEARCHDATA)
+    PCHAR pchFind;
+    PCHAR pchReplace; // not used: the control replaces nothing
+    SHORT cchFind;
+    SHORT cchReplace;
+    IPT iptStart; // the first place a match may begin; -1: the cursor
+    IPT iptStop;  // where a match must end by; -1: the end of the text
+    USHORT cchFound;
+} MLE_SEARCHDATA, *PMLE_SEARCHDATA;
+
+#define MLFSEARCH_CASESENSITIVE 0x00000001UL
+#define MLFSEARCH_SELECTMATCH 0x00000002UL
+#define MLFSEARCH_CHANGEALL 0x00000004UL
+// Beyond the classic control: the last match that begins before iptStart
+// and at or after iptStop (-1: the start of the text).
+#define MLFSEARCH_BACKWARD 0x00010000UL
+
+// Beyond the classic control: styles drawn over runs of the text, and every
+// match of a pattern marked where the text is shown. Neither changes the
+// text: it is copied, saved and queried byte for byte as before.
+//
+// MLM_SETSTYLE: mp1 = PMLESTYLE. The run [iptStart, iptStart + cch) takes
+// the style in place of what it had (fl 0: no style). The runs move with
+// the text and go with it. TRUE when set.
+// MLM_QUERYSTYLE: mp1 = IPT, mp2 = PMLESTYLE, filled with the style there
+// and the stretch of text that has it. TRUE when the byte there is styled.
+// MLM_SETHIGHLIGHT: mp1 = MLFSEARCH_CASESENSITIVE or 0, mp2 = PMLE_SEARCHDATA
+// with the pattern (pchFind, cchFind), or 0 to mark nothing.
+#define MLM_SETSTYLE 0x01F0
+#define MLM_QUERYSTYLE 0x01F1
+#define MLM_SETHIGHLIGHT 0x01F2
+
+typedef struct _MLESTYLE {
+    IPT iptStart;
+    LONG cch;
+    ULONG fl;      // MLSTY_*
+    ULONG clrFore; // 0x00RRGGBB, with MLSTY_COLOR
+    ULONG clrBack; // 0x00RRGGBB, with MLSTY_BACKCOLOR
+} MLESTYLE, *PMLESTYLE;
+
+#define MLSTY_COLOR 0x0001UL
+#define MLSTY_BACKCOLOR 0x0002UL
+#define MLSTY_BOLD 0x0004UL
+#define MLSTY_UNDERLINE 0x0008UL
 
 // MLM_QUERYSEL selectors.
 #define MLFQS_MINMAXSEL 0

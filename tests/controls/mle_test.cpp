@@ -155,4 +155,49 @@ TEST_F(MleTest, ChangesAreNotifiedAndWindowTextIsTheContent) {
     EXPECT_EQ(query(MLFQS_CURSORSEL), 0);
 }
 
+// The search message: forwards from a place and backwards before it,
+// with or without case, the match selected and shown when asked.
+TEST_F(MleTest, SearchFindsForwardsAndBackwardsAndSelectsTheMatch) {
+    for (int i = 0; i < 200; ++i)
+        append(pane, "line " + std::to_string(i) + (i == 150 ? " Needle here" : "") + "\n");
+    append(pane, "needle at the end");
+    const LONG end = send(pane, MLM_QUERYTEXTLENGTH);
+    auto search = [&](const char* what, ULONG flags, LONG start, LONG stop) -> LONG {
+        MLE_SEARCHDATA sd{};
+        sd.cb = sizeof sd;
+        sd.pchFind = const_cast<PCHAR>(what);
+        sd.cchFind = static_cast<SHORT>(strlen(what));
+        sd.iptStart = start;
+        sd.iptStop = stop;
+        if (!send(pane, MLM_SEARCH, MPFROMLONG(flags), &sd))
+            return -1;
+        EXPECT_EQ(sd.cchFound, strlen(what));
+        return sd.iptStart;
+    };
+    const LONG needle = static_cast<LONG>(textOf(pane).find("Needle"));
+    const LONG last = end - 17;
+    EXPECT_EQ(search("needle", 0, 0, -1), needle);
+    EXPECT_EQ(search("needle", MLFSEARCH_CASESENSITIVE, 0, -1), last);
+    EXPECT_EQ(search("NEEDLE", 0, needle + 1, -1), last);
+    EXPECT_EQ(search("needle", 0, needle + 1, last + 5), -1); // must end by the stop
+    EXPECT_EQ(search("needle", MLFSEARCH_BACKWARD, end, -1), last);
+    EXPECT_EQ(search("needle", MLFSEARCH_BACKWARD, last, -1), needle);
+    EXPECT_EQ(search("needle", MLFSEARCH_BACKWARD, needle, -1), -1);
+    EXPECT_EQ(search("needle", MLFSEARCH_BACKWARD, last, needle + 1), -1);
+    EXPECT_EQ(search("missing", 0, 0, -1), -1);
+    EXPECT_EQ(search("needle", MLFSEARCH_CHANGEALL, 0, -1), -1); // nothing is replaced
+
+    // Selected and scrolled into view; the text is as it was.
+    const std::string before = textOf(pane);
+    sendL(pane, MLM_SETSEL, 0, 0);
+    ASSERT_EQ(send(pane, MLM_QUERYFIRSTCHAR), 0);
+    EXPECT_EQ(search("needle", MLFSEARCH_SELECTMATCH, -1, -1), needle);
+    EXPECT_EQ(send(pane, MLM_QUERYSEL, MPFROMSHORT(MLFQS_ANCHORSEL)), needle);
+    EXPECT_EQ(send(pane, MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL)), needle + 6);
+    const LONG top = send(pane, MLM_LINEFROMCHAR, MPFROMLONG(send(pane, MLM_QUERYFIRSTCHAR)));
+    EXPECT_LE(top, 150);
+    EXPECT_GT(top, 130);
+    EXPECT_EQ(textOf(pane), before);
+}
+
 } // namespace

@@ -90,4 +90,45 @@ TEST_F(SnapshotTest, PaneScrolledAcrossALongLine) {
     EXPECT_GT(pixelsOf(pane, gfx::colors::buttonFace), 1000); // both bars and their thumbs
 }
 
+// Styles and the matches of a search are drawn over the text, which stays
+// exactly as it was.
+TEST_F(SnapshotTest, StyledRunsAndMatchesAreDrawnOverTheText) {
+    HWND pane = mle(kPaneStyle, 8, 10, 404, 282);
+    const std::string text = "% puts \"hello\"\r\nhello\n% expr {1/0}\r\n"
+                             "divide by zero\n% set x hello; # HELLO\r\nhello\n% ";
+    append(pane, text);
+    auto style = [&](const char* what, ULONG fl, ULONG fore, ULONG back = 0) {
+        MLESTYLE st{static_cast<IPT>(text.find(what)), static_cast<LONG>(strlen(what)), fl, fore,
+                    back};
+        EXPECT_TRUE(send(pane, MLM_SETSTYLE, &st));
+    };
+    style("puts \"hello\"", MLSTY_COLOR | MLSTY_BOLD, 0x1F4FB0);
+    style("divide by zero", MLSTY_COLOR, 0xC00000);
+    style("expr {1/0}", MLSTY_UNDERLINE | MLSTY_BACKCOLOR, 0, 0xDDEEFF);
+    MLE_SEARCHDATA sd{};
+    sd.cb = sizeof sd;
+    sd.pchFind = const_cast<PCHAR>("hello");
+    sd.cchFind = 5;
+    send(pane, MLM_SETHIGHLIGHT, 0, &sd);
+    sendL(pane, MLM_SETSEL, static_cast<LONG>(text.rfind("hello")),
+          static_cast<LONG>(text.rfind("hello") + 5));
+    t::pump();
+    ASSERT_TRUE(t::snapshot(owner, "controls_pane_styles_and_matches.png"));
+    EXPECT_GT(pixelsOf(pane, 0xC00000), 20);
+    EXPECT_GT(pixelsOf(pane, 0x1F4FB0), 20);
+    EXPECT_GT(pixelsOf(pane, 0xDDEEFF), 500);
+    // Five matches (HELLO too), four of them marked, the fifth selected.
+    const int cell = 8 * 17;
+    EXPECT_GT(pixelsOf(pane, gfx::colors::matchBackground), 4 * 5 * cell / 2);
+    EXPECT_LT(pixelsOf(pane, gfx::colors::matchBackground), 4 * 5 * cell);
+    EXPECT_GT(pixelsOf(pane, gfx::colors::highlightBackground), 5 * cell / 2);
+    EXPECT_EQ(textOf(pane), text);
+
+    send(pane, MLM_SETHIGHLIGHT, 0, nullptr);
+    style("divide by zero", 0, 0);
+    t::pump();
+    EXPECT_EQ(pixelsOf(pane, gfx::colors::matchBackground), 0);
+    EXPECT_EQ(pixelsOf(pane, 0xC00000), 0);
+}
+
 } // namespace

@@ -50,12 +50,29 @@ LineView::Part LineView::partInView(const TextStore& store, std::size_t start, s
 }
 
 LineView::LineView(const TextStore& store, std::size_t start, std::size_t end,
-                   const gfx::Font& font, int cellWidth, int xFrom, int xTo, ColumnMark* mark)
-    : LineView(partInView(store, start, end, cellWidth, xFrom, xTo, mark), font, cellWidth) {}
+                   const gfx::Font& font, int cellWidth, int xFrom, int xTo, ColumnMark* mark,
+                   const StyleRuns* styles)
+    : LineView(partInView(store, start, end, cellWidth, xFrom, xTo, mark), font, cellWidth,
+               styles) {}
 
-LineView::LineView(Part part, const gfx::Font& font, int cellWidth)
+LineView::LineView(Part part, const gfx::Font& font, int cellWidth, const StyleRuns* styles)
     : from_(part.from), to_(part.to), x_(part.column * cellWidth),
-      display_(makeDisplayText(part.raw, part.column)), line_(display_.utf8, font) {}
+      display_(makeDisplayText(part.raw, part.column)),
+      line_(display_.utf8, font, emphasisOf(part, display_, styles)) {}
+
+std::vector<gfx::TextEmphasis> LineView::emphasisOf(const Part& part, const DisplayText& display,
+                                                    const StyleRuns* styles) {
+    std::vector<gfx::TextEmphasis> emphasis;
+    if (!styles)
+        return emphasis;
+    styles->forEach(part.from, part.to, [&](const StyledSpan& s) {
+        if (s.style.bold || s.style.underline)
+            emphasis.push_back(gfx::TextEmphasis{display.indexOf(s.from - part.from),
+                                                 display.indexOf(s.to - part.from), s.style.bold,
+                                                 s.style.underline});
+    });
+    return emphasis;
+}
 
 int LineView::xOf(std::size_t pos) const {
     pos = std::clamp(pos, from_, to_);
@@ -70,15 +87,14 @@ void LineView::draw(gfx::Painter& p, int x0, int baseline, gfx::Rgb fg) const {
     p.drawTextLine(line_, x0 + x_, baseline, fg);
 }
 
-void LineView::drawSelected(gfx::Painter& p, int x0, int baseline, std::size_t selFrom,
-                            std::size_t selTo, gfx::Rgb fg, gfx::Rgb bg, int top,
-                            int bottom) const {
-    selFrom = std::clamp(selFrom, from_, to_);
-    selTo = std::clamp(selTo, from_, to_);
-    if (selFrom >= selTo)
+void LineView::drawRange(gfx::Painter& p, int x0, int baseline, std::size_t from, std::size_t to,
+                         gfx::Rgb fg, gfx::Rgb bg, int top, int bottom) const {
+    from = std::clamp(from, from_, to_);
+    to = std::clamp(to, from_, to_);
+    if (from >= to)
         return;
-    p.drawTextLineRange(line_, x0 + x_, baseline, display_.indexOf(selFrom - from_),
-                        display_.indexOf(selTo - from_), fg, bg, top, bottom);
+    p.drawTextLineRange(line_, x0 + x_, baseline, display_.indexOf(from - from_),
+                        display_.indexOf(to - from_), fg, bg, top, bottom);
 }
 
 } // namespace pm::controls

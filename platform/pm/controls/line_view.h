@@ -5,6 +5,7 @@
 #pragma once
 
 #include "controls/display_text.h"
+#include "controls/style_runs.h"
 #include "controls/text_store.h"
 #include "gfx/gfx.h"
 
@@ -26,8 +27,10 @@ public:
     // The line [start, end) of store; [xFrom, xTo) is the pixel span (from
     // the line's start) that must be covered. A mark inside the line and
     // before the span is used and then moved to where the span starts.
+    // Styles, if given, make their runs bold or underlined.
     LineView(const TextStore& store, std::size_t start, std::size_t end, const gfx::Font& font,
-             int cellWidth, int xFrom, int xTo, ColumnMark* mark = nullptr);
+             int cellWidth, int xFrom, int xTo, ColumnMark* mark = nullptr,
+             const StyleRuns* styles = nullptr);
 
     std::size_t from() const { return from_; }
     std::size_t to() const { return to_; }
@@ -37,8 +40,10 @@ public:
     std::size_t posAt(int x) const;
 
     void draw(gfx::Painter& p, int x0, int baseline, gfx::Rgb fg) const;
-    void drawSelected(gfx::Painter& p, int x0, int baseline, std::size_t selFrom, std::size_t selTo,
-                      gfx::Rgb fg, gfx::Rgb bg, int top, int bottom) const;
+    // The text of [from, to) drawn again in fg over bg, from the line's top
+    // to its bottom: a selection, a match found, a styled run's colours.
+    void drawRange(gfx::Painter& p, int x0, int baseline, std::size_t from, std::size_t to,
+                   gfx::Rgb fg, gfx::Rgb bg, int top, int bottom) const;
 
 private:
     struct Part {
@@ -49,7 +54,9 @@ private:
     };
     static Part partInView(const TextStore& store, std::size_t start, std::size_t end,
                            int cellWidth, int xFrom, int xTo, ColumnMark* mark);
-    LineView(Part part, const gfx::Font& font, int cellWidth);
+    LineView(Part part, const gfx::Font& font, int cellWidth, const StyleRuns* styles);
+    static std::vector<gfx::TextEmphasis> emphasisOf(const Part& part, const DisplayText& display,
+                                                     const StyleRuns* styles);
 
     std::size_t from_;
     std::size_t to_;

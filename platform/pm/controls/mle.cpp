@@ -100,6 +100,14 @@ MRESULT Mle::proc(ULONG msg, MPARAM mp1, MPARAM mp2) {
         return queryParams(static_cast<WNDPARAMS*>(PVOIDFROMMP(mp1)));
     case WM_SETWINDOWPARAMS:
         return setParams(static_cast<const WNDPARAMS*>(PVOIDFROMMP(mp1)));
+    case MLM_SEARCH:
+        return search(LONGFROMMP(mp1), static_cast<MLE_SEARCHDATA*>(PVOIDFROMMP(mp2)));
+    case MLM_SETSTYLE:
+        return setStyle(static_cast<const MLESTYLE*>(PVOIDFROMMP(mp1)));
+    case MLM_QUERYSTYLE:
+        return queryStyle(mp1, static_cast<MLESTYLE*>(PVOIDFROMMP(mp2)));
+    case MLM_SETHIGHLIGHT:
+        return setHighlight(LONGFROMMP(mp1), static_cast<const MLE_SEARCHDATA*>(PVOIDFROMMP(mp2)));
     default:
         if (msg >= MLM_SETTEXTLIMIT && msg <= MLM_CLEAR)
             return onControlMessage(msg, mp1, mp2);

@@ -11,9 +11,13 @@
 #include "controls/line_view.h"
 #include "controls/scroll_bar.h"
 #include "controls/selection.h"
+#include "controls/style_runs.h"
+#include "controls/text_search.h"
 #include "controls/text_store.h"
 #include "gfx/gfx.h"
 #include "pmwin.h"
+
+#include <optional>
 
 namespace pm::controls {
 
@@ -31,6 +35,13 @@ private:
     MRESULT queryParams(WNDPARAMS* wp) const;
     MRESULT setParams(const WNDPARAMS* wp);
     std::size_t position(MPARAM mp) const; // an IPT, -1 meaning the cursor
+
+    // Styles over the text, searching, and the matches marked (mle_marks.cpp).
+    MRESULT setStyle(const MLESTYLE* style);
+    MRESULT queryStyle(MPARAM mp1, MLESTYLE* style) const;
+    MRESULT search(ULONG flags, MLE_SEARCHDATA* data);
+    MRESULT setHighlight(ULONG flags, const MLE_SEARCHDATA* data);
+    const StyleRuns* stylesShown() const { return styles_.empty() ? nullptr : &styles_; }
 
     // Changing the text (mle_editing.cpp).
     void splice(std::size_t from, std::size_t to, std::string_view bytes, bool caretAfter);
@@ -91,6 +102,8 @@ private:
     HWND hwnd_;
     ULONG style_;
     TextStore text_;
+    StyleRuns styles_;
+    std::optional<TextSearch> highlight_; // the pattern whose matches are marked
     Selection sel_;
     ColumnTracker columns_;
     bool readOnly_;

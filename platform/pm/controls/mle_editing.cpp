@@ -31,6 +31,7 @@ void Mle::splice(std::size_t from, std::size_t to, std::string_view bytes, bool 
     const std::size_t linesBefore = text_.lineCount();
     text_.erase(from, to);
     text_.insert(from, bytes);
+    styles_.replaced(from, to, bytes.size());
     const std::size_t end = from + bytes.size();
     const std::size_t lastLine = text_.lineOf(end);
     const auto added =
@@ -108,6 +109,7 @@ void Mle::dropOldest() {
     }
     const std::size_t lines = text_.lineOf(cut);
     text_.dropFront(cut);
+    styles_.droppedFront(cut);
     mark_ = ColumnMark{};
     auto shift = [&](std::size_t p) { return p > cut ? p - cut : 0; };
     sel_.set(shift(sel_.anchor), shift(sel_.cursor));

@@ -56,7 +56,7 @@ int Mle::lineTop(std::size_t line) const {
 
 LineView Mle::viewOf(std::size_t line, int xFrom, int xTo) const {
     return LineView(text_, text_.lineStart(line), text_.lineEnd(line), font_, cellWidth_, xFrom,
-                    xTo);
+                    xTo, nullptr, stylesShown());
 }
 
 // Pixels from the start of its line to the caret before pos. Exact for lines
@@ -76,7 +76,7 @@ int Mle::caretX(std::size_t pos) const {
 
 std::size_t Mle::posInLine(std::size_t line, int x) const {
     return LineView(text_, text_.lineStart(line), text_.lineEnd(line), font_, cellWidth_,
-                    x - viewWidth(), x + viewWidth(), &mark_)
+                    x - viewWidth(), x + viewWidth(), &mark_, stylesShown())
         .posAt(x);
 }
 
@@ -210,11 +210,34 @@ void Mle::paintLine(gfx::Painter& p, std::size_t line, std::size_t cursorLine,
     const int baseline = top - font_.ascent();
     const std::size_t start = text_.lineStart(line), end = text_.lineEnd(line);
     LineView view(text_, start, end, font_, cellWidth_, xOffset_, xOffset_ + textRect_.width(),
-                  &mark_);
+                  &mark_, stylesShown());
     view.draw(p, x0, baseline, colors.text);
+    auto colorAt = [&](std::size_t pos) {
+        if (styles_.empty())
+            return colors.text;
+        gfx::Rgb c = styles_.at(pos, text_.size()).style.color;
+        return c == TextStyle::kNoColor ? colors.text : c;
+    };
+    styles_.forEach(view.from(), view.to(), [&](const StyledSpan& s) {
+        if (s.style.color != TextStyle::kNoColor || s.style.background != TextStyle::kNoColor)
+            view.drawRange(p, x0, baseline, s.from, s.to, colorAt(s.from),
+                           s.style.background != TextStyle::kNoColor ? s.style.background
+                                                                     : colors.background,
+                           top, bottom);
+    });
+    if (highlight_) {
+        // Only the part laid out is searched: a match reaching into it from
+        // either side is found whole.
+        const std::size_t m = highlight_->size();
+        const std::size_t from = view.from() - std::min(view.from() - start, m - 1);
+        const std::size_t to = std::min(end, view.to() + m - 1);
+        for (std::size_t at : highlight_->all(text_.copy(from, to)))
+            view.drawRange(p, x0, baseline, from + at, from + at + m, colorAt(from + at),
+                           gfx::colors::matchBackground, top, bottom);
+    }
     if (!sel_.empty() && sel_.max() > start && sel_.min() <= end) {
-        view.drawSelected(p, x0, baseline, sel_.min(), sel_.max(), colors.selectedText,
-                          colors.selectedBackground, top, bottom);
+        view.drawRange(p, x0, baseline, sel_.min(), sel_.max(), colors.selectedText,
+                       colors.selectedBackground, top, bottom);
         // A selected line break shows as a highlighted cell after the line.
         if (sel_.max() > end && line + 1 < text_.lineCount()) {
             int x = x0 + view.xOf(end);
