@@ -927,6 +927,27 @@ ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbB
 
 // Menus and accelerators.
 HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu);
+
+// A pop-up menu: hwndMenu is a WC_MENU window without MS_ACTIONBAR, made on
+// HWND_DESKTOP. WinPopupMenu shows it with its upper-left corner at (x, y)
+// of hwndParent (with PU_POSITIONONITEM, item idItem's), above the point
+// when there is no room below it, and returns; the menu then has the focus
+// and the mouse until an item is chosen (WM_COMMAND to hwndOwner) or the
+// user leaves it. Either way hwndOwner gets WM_MENUEND.
+#define PU_NONE 0x0000UL
+#define PU_POSITIONONITEM 0x0001UL
+#define PU_HCONSTRAIN 0x0002UL
+#define PU_VCONSTRAIN 0x0004UL
+#define PU_MOUSEBUTTON1DOWN 0x0008UL
+#define PU_MOUSEBUTTON2DOWN 0x0010UL
+#define PU_MOUSEBUTTON3DOWN 0x0018UL
+#define PU_SELECTITEM 0x0020UL // idItem is highlighted
+#define PU_MOUSEBUTTON1 0x0040UL
+#define PU_MOUSEBUTTON2 0x0080UL
+#define PU_MOUSEBUTTON3 0x0100UL
+#define PU_KEYBOARD 0x0200UL
+BOOL WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y, LONG idItem,
+                  ULONG fs);
 HACCEL WinLoadAccelTable(HAB hab, HMODULE hmod, ULONG idAccelTable);
 BOOL WinSetAccelTable(HAB hab, HACCEL haccel, HWND hwndFrame);
 HACCEL WinQueryAccelTable(HAB hab, HWND hwndFrame);

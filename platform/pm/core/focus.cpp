@@ -12,6 +12,17 @@ Window* topOf(Window* w) {
     return w->isTopLevel() ? w : topLevelOf(*w);
 }
 
+// The top-level window that is active while w has the focus. A menu that
+// pops up is no window one works in: it takes the focus for the window it
+// came from (its owner's), which stays active and gives the focus back to
+// the menu should it be activated again meanwhile.
+Window* activeTopFor(WindowSystem& ws, Window* w) {
+    Window* t = topOf(w);
+    for (int depth = 0; t && t->hostKind == host::WindowKind::Popup && depth < 16; ++depth)
+        t = topOf(ws.find(t->owner));
+    return t && t->hostKind == host::WindowKind::Popup ? nullptr : t;
+}
+
 // Switches the active top-level window; sends the notifications after the
 // lock is released.
 void changeActive(HWND newTop) {
@@ -59,7 +70,7 @@ BOOL WinSetFocus(HWND, HWND hwndNewFocus) {
             return FALSE;
         }
         old = ws.focus;
-        if (Window* t = topOf(w)) {
+        if (Window* t = activeTopFor(ws, w)) {
             newTop = t->hwnd;
             t->lastFocus = hwndNewFocus;
         }

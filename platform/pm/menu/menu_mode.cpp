@@ -37,43 +37,70 @@ void MenuMode::start(bool showSubmenu) {
     if (active_)
         return;
     begin();
-    int first = bar_.items().nextSelectable(-1, 1);
-    if (first >= 0 && showSubmenu && bar_.items().at(first).hasSubmenu())
-        open(bar_, first, true);
+    int first = root_.items().nextSelectable(-1, 1);
+    if (first >= 0 && showSubmenu && root_.items().at(first).hasSubmenu())
+        open(root_, first, true);
     else
-        bar_.setHilite(first);
+        root_.setHilite(first);
 }
 
 void MenuMode::begin() {
     savedFocus_ = WinQueryFocus(HWND_DESKTOP);
     active_ = true;
     LoneAlt::forThread().reset();
-    sendInitMenu(bar_);
-    WinSetFocus(HWND_DESKTOP, bar_.hwnd());
-    WinSetCapture(HWND_DESKTOP, bar_.hwnd());
+    sendInitMenu(root_);
+    WinSetFocus(HWND_DESKTOP, root_.hwnd());
+    WinSetCapture(HWND_DESKTOP, root_.hwnd());
+}
+
+void MenuMode::popUp(POINTL corner, int index) {
+    if (active_)
+        return;
+    begin();
+    if (!active_)
+        return;
+    gfx::Size size = root_.preferredSize();
+    LONG screenW = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    LONG x = std::max<LONG>(0, std::min<LONG>(corner.x, screenW - size.cx));
+    LONG y = corner.y - size.cy >= 0 ? corner.y - size.cy : corner.y;
+    WinSetWindowPos(root_.hwnd(), HWND_TOP, x, y, size.cx, size.cy,
+                    SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER);
+    root_.setHilite(index);
+    armed_ = false;
 }
 
 void MenuMode::finish(bool giveFocusBack) {
     if (!active_ || ending_)
         return;
     ending_ = true;
-    closeAfter(bar_);
-    bar_.setHilite(-1);
+    closeAfter(root_);
+    root_.setHilite(-1);
     active_ = false;
-    HWND bar = bar_.hwnd();
-    if (WinQueryCapture(HWND_DESKTOP) == bar)
+    HWND root = root_.hwnd();
+    if (WinQueryCapture(HWND_DESKTOP) == root)
         WinSetCapture(HWND_DESKTOP, NULLHANDLE);
-    HWND frame = bar_.commandWindow();
+    HWND frame = root_.commandWindow();
     HWND back = savedFocus_;
-    if (back == NULLHANDLE || back == bar || !WinIsWindow(NULLHANDLE, back) ||
+    if (isPopup()) {
+        WinShowWindow(root, FALSE);
+        if (giveFocusBack && WinQueryFocus(HWND_DESKTOP) == root && back != NULLHANDLE &&
+            WinIsWindow(NULLHANDLE, back))
+            WinSetFocus(HWND_DESKTOP, back);
+        ending_ = false;
+        if (frame != NULLHANDLE)
+            WinSendMsg(frame, WM_MENUEND, MPFROMSHORT(WinQueryWindowUShort(root, QWS_ID)),
+                       MPFROMHWND(root));
+        return;
+    }
+    if (back == NULLHANDLE || back == root || !WinIsWindow(NULLHANDLE, back) ||
         !WinIsChild(back, frame))
         back = frame;
-    HWND top = topLevelWindow(bar);
-    if (giveFocusBack && WinQueryFocus(HWND_DESKTOP) == bar &&
+    HWND top = topLevelWindow(root);
+    if (giveFocusBack && WinQueryFocus(HWND_DESKTOP) == root &&
         WinQueryActiveWindow(HWND_DESKTOP) == top)
         WinSetFocus(HWND_DESKTOP, back);
     else
-        rememberFocus(bar, back);
+        rememberFocus(root, back);
     ending_ = false;
 }
 
@@ -83,7 +110,7 @@ void MenuMode::focusLost() {
 }
 
 void MenuMode::menuDestroyed(MenuWindow& menu) {
-    if (&menu == &bar_) {
+    if (&menu == &root_) {
         finish(false);
         return;
     }
@@ -145,15 +172,15 @@ void MenuMode::closeAfter(MenuWindow& menu) {
 void MenuMode::closeLast() {
     if (open_.empty())
         return;
-    MenuWindow* parent = open_.size() > 1 ? MenuWindow::from(open_[open_.size() - 2]) : &bar_;
-    closeAfter(parent ? *parent : bar_);
+    MenuWindow* parent = open_.size() > 1 ? MenuWindow::from(open_[open_.size() - 2]) : &root_;
+    closeAfter(parent ? *parent : root_);
 }
 
 MenuWindow& MenuMode::deepest() {
     for (auto it = open_.rbegin(); it != open_.rend(); ++it)
         if (MenuWindow* m = MenuWindow::from(*it))
             return *m;
-    return bar_;
+    return root_;
 }
 
 void MenuMode::activate(MenuWindow& menu, int index) {
@@ -173,6 +200,7 @@ void MenuMode::choose(MenuWindow& menu, int index) {
     USHORT style = item.info.afStyle;
     HWND to = menu.commandWindow();
     finish(true);
+    // The command comes after the pop-up has gone and the focus is back.
     ULONG msg = (style & MIS_SYSCOMMAND) ? WM_SYSCOMMAND
                 : (style & MIS_HELP)     ? WM_HELP
                                          : WM_COMMAND;

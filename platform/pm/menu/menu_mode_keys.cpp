@@ -12,7 +12,7 @@ bool MenuMode::key(MPARAM mp1, MPARAM mp2) {
     char32_t ch = (fs & KC_CHAR) ? CHARMSG_CODEPOINT(mp1, mp2) : 0;
     bool alt = (fs & KC_ALT) != 0;
     if (!active_) {
-        if (alt && ch && !(fs & (KC_KEYUP | KC_CTRL)))
+        if (alt && ch && !(fs & (KC_KEYUP | KC_CTRL)) && !isPopup())
             return startWithMnemonic(ch);
         return false;
     }
@@ -63,47 +63,49 @@ bool MenuMode::key(MPARAM mp1, MPARAM mp2) {
 }
 
 bool MenuMode::startWithMnemonic(char32_t ch) {
-    int index = bar_.items().mnemonicIndex(ch);
-    if (index < 0 || !bar_.items().at(index).selectable())
+    int index = root_.items().mnemonicIndex(ch);
+    if (index < 0 || !root_.items().at(index).selectable())
         return false;
     begin();
-    activate(bar_, index);
+    activate(root_, index);
     return true;
 }
 
 void MenuMode::horizontal(int step) {
     MenuWindow& d = deepest();
-    if (&d != &bar_) {
+    if (&d != &root_ || isPopup()) {
         int h = d.hilite();
         if (step > 0 && d.items().valid(h) && d.items().at(h).hasSubmenu() &&
             d.items().at(h).selectable()) {
             open(d, h, true);
             return;
         }
-        if (step < 0 && open_.size() > 1) {
+        if (step < 0 && open_.size() > (isPopup() ? 0 : 1)) {
             closeLast();
             return;
         }
+        if (isPopup())
+            return; // a pop-up has no bar to move along
     }
     bool wasOpen = !open_.empty();
-    int next = bar_.items().nextSelectable(bar_.hilite(), step);
+    int next = root_.items().nextSelectable(root_.hilite(), step);
     if (next < 0)
         return;
-    closeAfter(bar_);
-    if (wasOpen && bar_.items().at(next).hasSubmenu())
-        open(bar_, next, true);
+    closeAfter(root_);
+    if (wasOpen && root_.items().at(next).hasSubmenu())
+        open(root_, next, true);
     else
-        bar_.setHilite(next);
+        root_.setHilite(next);
 }
 
 void MenuMode::vertical(int step) {
-    if (open_.empty()) {
-        int h = bar_.hilite();
-        if (!bar_.items().valid(h) || !bar_.items().at(h).hasSubmenu())
+    if (open_.empty() && !isPopup()) {
+        int h = root_.hilite();
+        if (!root_.items().valid(h) || !root_.items().at(h).hasSubmenu())
             return;
-        open(bar_, h, false);
+        open(root_, h, false);
         MenuWindow& sub = deepest();
-        if (&sub != &bar_)
+        if (&sub != &root_)
             sub.setHilite(sub.items().nextSelectable(-1, step));
         return;
     }
@@ -119,11 +121,11 @@ void MenuMode::mnemonic(char32_t ch, bool alt) {
         return;
     }
     // Alt with a letter of the bar switches to that pull-down.
-    if (alt && &d != &bar_) {
-        index = bar_.items().mnemonicIndex(ch);
-        if (index >= 0 && bar_.items().at(index).selectable()) {
-            closeAfter(bar_);
-            activate(bar_, index);
+    if (alt && &d != &root_ && !isPopup()) {
+        index = root_.items().mnemonicIndex(ch);
+        if (index >= 0 && root_.items().at(index).selectable()) {
+            closeAfter(root_);
+            activate(root_, index);
         }
     }
 }

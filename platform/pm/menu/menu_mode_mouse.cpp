@@ -1,7 +1,7 @@
-// The mouse in menu mode. The bar holds the capture, so clicks anywhere
-// arrive here: on a bar item they open its pull-down (again: close it), a
-// release over a pull-down item chooses it, and a click outside every menu
-// leaves menu mode.
+// The mouse in menu mode. The bar (or the pop-up) holds the capture, so
+// clicks anywhere arrive here: on a bar item they open its pull-down (again:
+// close it), a release over a pull-down item chooses it, and a click outside
+// every menu leaves menu mode.
 #include "menu/menu_geometry.h"
 #include "menu/menu_mode.h"
 
@@ -21,7 +21,7 @@ MenuMode::Hit MenuMode::hitTest(POINTL screen) {
         if (MenuWindow* m = MenuWindow::from(*it))
             if (Hit hit = inside(*m); hit.menu)
                 return hit;
-    return inside(bar_);
+    return inside(root_);
 }
 
 void MenuMode::mouse(ULONG msg, POINTL screen) {
@@ -40,21 +40,22 @@ void MenuMode::press(const Hit& hit) {
         end();
         return;
     }
+    armed_ = true;
     bool usable =
         hit.menu->items().valid(hit.index) && hit.menu->items().at(hit.index).selectable();
-    if (hit.menu == &bar_) {
+    if (hit.menu == &root_ && !isPopup()) {
         if (!usable) {
             if (wasActive)
                 end();
             return;
         }
-        if (wasActive && hit.index == bar_.hilite() && !open_.empty()) {
+        if (wasActive && hit.index == root_.hilite() && !open_.empty()) {
             end();
             return;
         }
         if (!wasActive)
             begin();
-        select(bar_, hit.index);
+        select(root_, hit.index);
         return;
     }
     if (active_ && usable)
@@ -65,10 +66,11 @@ void MenuMode::hover(const Hit& hit) {
     if (!hit.menu || !hit.menu->items().valid(hit.index) || hit.index == hit.menu->hilite())
         return;
     bool usable = hit.menu->items().at(hit.index).selectable();
-    if (hit.menu == &bar_) {
+    armed_ = true;
+    if (hit.menu == &root_ && !isPopup()) {
         // Sliding along the bar switches pull-downs only while one is open.
         if (!open_.empty() && usable)
-            select(bar_, hit.index);
+            select(root_, hit.index);
         return;
     }
     closeAfter(*hit.menu);
@@ -79,7 +81,7 @@ void MenuMode::hover(const Hit& hit) {
 }
 
 void MenuMode::release(const Hit& hit) {
-    if (hit.menu && hit.menu->items().valid(hit.index))
+    if (armed_ && hit.menu && hit.menu->items().valid(hit.index))
         choose(*hit.menu, hit.index);
 }
 

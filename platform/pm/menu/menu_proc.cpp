@@ -82,11 +82,19 @@ MRESULT EXPENTRY menuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         if (mode)
             mode->mouse(msg, onScreen(hwnd, mp1));
         return MRFROMSHORT(TRUE);
-    case WM_BUTTON1DBLCLK: // its press came first and did the work
     case WM_BUTTON2DOWN:
     case WM_BUTTON2UP:
     case WM_BUTTON3DOWN:
     case WM_BUTTON3UP:
+        // A pop-up is worked with any button, as it was opened with one.
+        if (mode && mode->popupActive())
+            mode->mouse(msg == WM_BUTTON2DOWN || msg == WM_BUTTON3DOWN ? WM_BUTTON1DOWN
+                                                                       : WM_BUTTON1UP,
+                        onScreen(hwnd, mp1));
+        return MRFROMSHORT(TRUE);
+    case WM_BUTTON1DBLCLK: // its press came first and did the work
+    case WM_BUTTON2DBLCLK:
+    case WM_BUTTON3DBLCLK:
         return MRFROMSHORT(TRUE);
     default:
         return WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -71,6 +71,12 @@ MenuMode* MenuWindow::mode() {
     return top->mode_.get();
 }
 
+MenuMode& MenuWindow::popupMode() {
+    if (!mode_)
+        mode_ = std::make_unique<MenuMode>(*this);
+    return *mode_;
+}
+
 void MenuWindow::changed() {
     if (!items_.valid(hilite_))
         hilite_ = -1;

@@ -38,8 +38,10 @@ public:
     // The window that gets WM_INITMENU and the commands: the first owner
     // above the menus.
     HWND commandWindow() const;
-    // The menu mode of the bar this menu belongs to, or nullptr.
+    // The menu mode of the bar or pop-up this menu belongs to, or nullptr.
     MenuMode* mode();
+    // Runs this menu as a pop-up from now on: it gets a menu mode of its own.
+    MenuMode& popupMode();
 
     // Redraws after a change of the items; a shown pull-down is resized to fit.
     void changed();
@@ -58,7 +60,7 @@ private:
     bool bar_;
     MenuItems items_;
     int hilite_ = -1;
-    std::unique_ptr<MenuMode> mode_; // bars only
+    std::unique_ptr<MenuMode> mode_; // bars and pop-ups only
 };
 
 MRESULT EXPENTRY menuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
