@@ -105,15 +105,26 @@ std::vector<pid_t> runningFrom(const std::string& path) {
 
 // A tree that keeps detaching while it is killed: every round a new session
 // whose leader starts a sleeper and ends at once, so the sleeper is handed
-// to us. None may outlive the program.
+// to us. None may outlive the program. The rounds are bounded, and end with
+// the test's folder, so that a program that fails to end them cannot fill
+// the machine with processes.
 TEST_P(ProgramSignal, EndsATreeThatKeepsDetaching) {
     Program p("#!/bin/sh\nd=$(dirname \"$0\")\n"
               "ln -s \"$(command -v sleep)\" \"$d/sleeper\"\n"
-              "( while :; do setsid sh -c '\"$0\" 1010 &' \"$d/sleeper\"; done ) &\n"
+              "( n=0; while [ $n -lt 5000 ] && [ -d \"$d\" ]; do\n"
+              "    setsid sh -c '\"$0\" 1010 &' \"$d/sleeper\"; n=$((n + 1)); done ) &\n"
               "echo $$ > \"$d/interp.pid\"\n"
               "exec cat > \"$d/received.bin\"\n");
     ASSERT_NE(p.frame(), 0u);
     const std::string sleeper = p.dir() + "/sleeper";
+    // Whatever fails below, no sleeper stays behind the test.
+    struct KillLeftovers {
+        const std::string& path;
+        ~KillLeftovers() {
+            for (pid_t pid : runningFrom(path))
+                ::kill(pid, SIGKILL);
+        }
+    } leftovers{sleeper};
     ASSERT_TRUE(p.waitUntil([&] {
         return std::filesystem::exists(sleeper) && runningFrom(sleeper).size() >= 30;
     })) << runningFrom(sleeper).size()
@@ -122,8 +133,6 @@ TEST_P(ProgramSignal, EndsATreeThatKeepsDetaching) {
     ASSERT_TRUE(p.waitStatus().has_value());
     EXPECT_TRUE(p.waitUntil([&] { return runningFrom(sleeper).empty(); }))
         << runningFrom(sleeper).size() << " sleepers outlived the program";
-    for (pid_t pid : runningFrom(sleeper))
-        ::kill(pid, SIGKILL);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
