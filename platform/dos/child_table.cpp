@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/wait.h>
@@ -140,6 +141,9 @@ ChildTable::Wait ChildTable::collect(pid_t pid, bool block, ChildEnd& end) {
 std::vector<UniqueFd> ChildTable::openOrphans() {
     std::vector<UniqueFd> found;
     const pid_t self = ::getpid();
+    // One pass over /proc for all of them: a tree that keeps detaching hands
+    // us hundreds, and a pass each made the kill take minutes.
+    std::optional<ProcessTree> tree;
     for (pid_t pid : ownChildren()) {
         if (entries_.count(pid) != 0)
             continue;
@@ -152,7 +156,9 @@ std::vector<UniqueFd> ChildTable::openOrphans() {
         if (!fd.valid() || !readProcStat(pid, st) || st.ppid != self ||
             (entries_.count(st.pgrp) == 0 && st.session == ::getsid(0)))
             continue;
-        for (auto& d : openDescendants(pid, fd.get()))
+        if (!tree)
+            tree = readProcessTree();
+        for (auto& d : openDescendants(*tree, pid, fd.get()))
             found.push_back(std::move(d));
         found.push_back(std::move(fd));
     }

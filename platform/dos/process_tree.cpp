@@ -14,11 +14,8 @@
 
 namespace dos {
 
-namespace {
-
-// Parent -> children, from one pass over /proc.
-std::multimap<pid_t, pid_t> childrenByParent() {
-    std::multimap<pid_t, pid_t> out;
+ProcessTree readProcessTree() {
+    ProcessTree out;
     DIR* dir = ::opendir("/proc");
     if (dir == nullptr)
         return out;
@@ -35,10 +32,12 @@ std::multimap<pid_t, pid_t> childrenByParent() {
     return out;
 }
 
+namespace {
+
 // The processes whose parent is parent now.
 std::vector<pid_t> childrenOf(pid_t parent) {
     std::vector<pid_t> out;
-    auto tree = childrenByParent();
+    auto tree = readProcessTree();
     auto [first, last] = tree.equal_range(parent);
     for (auto it = first; it != last; ++it)
         out.push_back(it->second);
@@ -95,7 +94,10 @@ bool readProcStat(pid_t pid, ProcStat& out) {
 }
 
 std::vector<UniqueFd> openDescendants(pid_t root, int rootFd) {
-    const auto tree = childrenByParent();
+    return openDescendants(readProcessTree(), root, rootFd);
+}
+
+std::vector<UniqueFd> openDescendants(const ProcessTree& tree, pid_t root, int rootFd) {
     std::vector<UniqueFd> found;
     std::vector<std::pair<pid_t, int>> parents{{root, rootFd}};
     for (std::size_t next = 0; next < parents.size(); ++next) {
