@@ -69,6 +69,9 @@ BOOL StartInterpreter(HWND hwndFrameWnd, HWND hwndOutputPane, HFILE hpipeRead);
 void StopInterpreter(void);
 void OutputPumpThread(void* pArg);
 void TakePendingOutput(std::string& strOut);
+/* How many bytes the pump has handed to the pane's queue since it began:
+   the pane's own output, in the order it takes them. */
+std::uint64_t OutputPumpedBytes(void);
 void ExitWatcherThread(void* pArg);
 void SubmitLine(void);
 BOOL SourceFileCommand(HWND hwnd, HFILE hpipe);
@@ -84,7 +87,11 @@ ULONG BuildSourceCommand(const char* pszPath, char* pchOut, ULONG cbOut);
    the means to answer). */
 BOOL OpenInterpreterLink(void);
 BOOL StartLinkReader(HWND hwndTarget);
-void TakeLinkMessages(std::vector<std::string>& vstrLines);
+/* With pcbOutputBefore, for each line a count of the pump's bytes
+   (OutputPumpedBytes) that were all written before the line: output the
+   line tells of comes after them. */
+void TakeLinkMessages(std::vector<std::string>& vstrLines,
+                      std::vector<std::uint64_t>* pcbOutputBefore = NULL);
 APIRET SendLinkRequest(const std::string& strLine);
 APIRET SendInterruptRequest(void);
 APIRET SendCompletionRequest(ULONG ulRequest, const std::string& strBefore);

@@ -9,7 +9,9 @@
    Requests: "interrupt", and "complete <n> <hex of the text before the
    caret>". Messages from the launcher are lines too; a reader thread frames
    them and posts WM_LINKMESSAGES to the window, which takes them all at
-   once, in order, as the output pane takes output. */
+   once, in order, as the output pane takes output. With each goes a count
+   of the output pump's bytes that were all written before the line was:
+   what the line says of output the launcher writes next lies beyond them. */
 #include "quorvex.h"
 
 #include <deque>
@@ -33,6 +35,7 @@ typedef struct _LINK {
     HEV hevTaken;
     std::mutex mtx; /* guards what follows */
     std::deque<std::string> vstrPending;
+    std::deque<std::uint64_t> vcbOutputBefore; /* one for each pending line */
     size_t cbPending;
     BOOL fPosted; /* a WM_LINKMESSAGES is on its way */
 } LINK;
@@ -160,12 +163,13 @@ APIRET SendCompletionRequest(ULONG ulRequest, const std::string& strBefore) {
 }
 
 /* A whole line for the window; it is told once until it takes them. */
-static void QueueLinkLine(std::string& strLine) {
+static void QueueLinkLine(std::string& strLine, std::uint64_t cbOutputBefore) {
     BOOL fPost = FALSE, fFull;
     {
         std::lock_guard<std::mutex> lock(link.mtx);
         link.cbPending += strLine.size();
         link.vstrPending.push_back(std::move(strLine));
+        link.vcbOutputBefore.push_back(cbOutputBefore);
         fFull = link.cbPending > LINK_PENDING_MAX;
         if (!link.fPosted)
             fPost = link.fPosted = TRUE;
@@ -188,16 +192,23 @@ static void LinkReaderThread(void* pArg) {
     std::vector<char> vchChunk(LINK_READ_CHUNK);
     std::string strLine;
     BOOL fDropping = FALSE; /* inside an over-long line */
+    /* The pump's count when the pipe was last seen empty: whatever is read
+       after that was written later, and so was the output it tells of. */
+    std::uint64_t cbBeforeEmpty = 0;
+    std::uint64_t cbLineBefore = 0; /* for the line being read */
     for (;;) {
         ULONG cb = 0;
+        std::uint64_t cbBeforeRead = OutputPumpedBytes();
         if (DosRead(link.hpipeAnswers, vchChunk.data(), (ULONG)vchChunk.size(), &cb) != NO_ERROR ||
             cb == 0)
             return;
         for (ULONG i = 0; i < cb; i++) {
             char ch = vchChunk[(size_t)i];
+            if (strLine.empty() && !fDropping)
+                cbLineBefore = cbBeforeEmpty;
             if (ch == '\n') {
                 if (!fDropping)
-                    QueueLinkLine(strLine);
+                    QueueLinkLine(strLine, cbLineBefore);
                 strLine.clear();
                 fDropping = FALSE;
             } else if (!fDropping) {
@@ -208,6 +219,9 @@ static void LinkReaderThread(void* pArg) {
                 }
             }
         }
+        /* Less than asked for: the read took all there was. */
+        if (cb < (ULONG)vchChunk.size())
+            cbBeforeEmpty = cbBeforeRead;
     }
 }
 
@@ -218,13 +232,17 @@ BOOL StartLinkReader(HWND hwndTarget) {
     return _beginthread(LinkReaderThread, NULL, 65536, NULL) != -1;
 }
 
-void TakeLinkMessages(std::vector<std::string>& vstrLines) {
+void TakeLinkMessages(std::vector<std::string>& vstrLines,
+                      std::vector<std::uint64_t>* pcbOutputBefore) {
     vstrLines.clear();
     {
         std::lock_guard<std::mutex> lock(link.mtx);
         vstrLines.assign(std::make_move_iterator(link.vstrPending.begin()),
                          std::make_move_iterator(link.vstrPending.end()));
+        if (pcbOutputBefore != NULL)
+            pcbOutputBefore->assign(link.vcbOutputBefore.begin(), link.vcbOutputBefore.end());
         link.vstrPending.clear();
+        link.vcbOutputBefore.clear();
         link.cbPending = 0;
         link.fPosted = FALSE;
     }

@@ -15,6 +15,7 @@
    they arrive. */
 #include "quorvex.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -32,6 +33,9 @@ static std::mutex mtxPending;
    running while the program exits. */
 static std::string& strPending = *new std::string;
 static bool fTakePosted = false; /* a WM_APPENDOUTPUT is on its way */
+/* Every byte handed to the pane so far, read by other threads: all of them
+   were written before the count was read. */
+static std::atomic<std::uint64_t> cbPumped{0};
 
 /* Whether the pipe holds more to read right now; never waits. */
 static bool MoreWaiting(HFILE hpipe) {
@@ -70,6 +74,10 @@ static int DropNulBytes(char* pch, int cb) {
         if (*pchFrom != '\0')
             *pchTo++ = *pchFrom;
     return (int)(pchTo - pch);
+}
+
+std::uint64_t OutputPumpedBytes(void) {
+    return cbPumped.load(std::memory_order_acquire);
 }
 
 void TakePendingOutput(std::string& strOut) {
@@ -122,6 +130,7 @@ void OutputPumpThread(void* pArg) {
         {
             std::lock_guard<std::mutex> lock(mtxPending);
             strPending.append(achChunk, (size_t)cb);
+            cbPumped.fetch_add((std::uint64_t)cb, std::memory_order_release);
             fFull = strPending.size() >= PENDING_LIMIT;
             /* More output already waiting in the pipe joins this batch first
                (read at once, never waited for): fewer, larger appends mean

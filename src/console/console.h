@@ -6,6 +6,7 @@
 #ifndef CONSOLE_H
 #define CONSOLE_H
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -94,6 +95,66 @@ typedef struct _ZOOM {
     LONG lPoints;
     std::string strSettingsPath;
 } ZOOM;
+
+/* What the pane colours. */
+typedef enum { TK_ECHO, TK_PROMPT, TK_ERROR, TK_STDERR, TK_COUNT } TEXTKIND;
+
+/* Positions in the pane count every byte it ever took. */
+typedef struct _ECHOED {
+    uint64_t cbOutputBefore; /* output bytes the pane had taken before it */
+    uint64_t cbEchoesBefore; /* and echo bytes */
+    uint64_t ullFrom, ullTo;
+} ECHOED;
+
+/* Bytes the launcher said it would write, to be found in the pane. */
+typedef struct _ANNOUNCED {
+    TEXTKIND kind;
+    BOOL fMore; /* the rest of the write before it, right behind it */
+    std::string strBytes;
+    uint64_t ullFrom; /* they cannot begin before it */
+    uint64_t ulFailure;
+} ANNOUNCED;
+
+typedef struct _OUTPUTMATCH {
+    uint64_t cbOutput; /* output bytes the pane has taken */
+    uint64_t cbEchoes;
+    uint64_t ullEnd; /* every byte the pane has taken */
+    std::deque<ECHOED> vEchoes;
+    std::deque<ANNOUNCED> vAnnounced;
+    size_t cWritten;   /* of them, those known to be written */
+    uint64_t ullChain; /* the next cannot begin before it */
+    BOOL fLastFound;   /* the last looked for was found, ending at: */
+    uint64_t ullLastEnd;
+} OUTPUTMATCH, *POUTPUTMATCH;
+
+typedef struct _FOUNDTEXT {
+    uint64_t ullFrom, ullTo;
+    TEXTKIND kind;
+    uint64_t ulFailure;
+} FOUNDTEXT;
+
+/* Looks for strBytes in the pane, beginning at or after ullFrom and ending
+   by ullTo: 1 with *pullAt where, 0 when it is not there, -1 when some of
+   that text is no longer there to look at. */
+typedef int (*PFNFINDTEXT)(void* pv, const std::string& strBytes, uint64_t ullFrom, uint64_t ullTo,
+                           uint64_t* pullAt);
+
+/* The pane took cb bytes of output, or an echo (whose start is given). */
+void MatchOutput(POUTPUTMATCH pm, uint64_t cb);
+void MatchEcho(POUTPUTMATCH pm, uint64_t cb, uint64_t* pullFrom);
+/* The launcher will write strBytes next; all it announced before is
+   written. cbOutputBefore: output bytes all written before the
+   announcement (the link reader's count); fMore: the rest of the write
+   announced before. */
+void MatchAnnounce(POUTPUTMATCH pm, TEXTKIND kind, BOOL fMore, const std::string& strBytes,
+                   uint64_t cbOutputBefore, uint64_t ulFailure);
+/* Everything announced is written. */
+void MatchWritten(POUTPUTMATCH pm);
+/* Written bytes wait to be looked for. */
+BOOL MatchWaiting(const OUTPUTMATCH* pm);
+/* With every byte written so far in the pane: looks for each written
+   announcement once, in order; what is found exactly goes to vFound. */
+void MatchResolve(POUTPUTMATCH pm, PFNFINDTEXT pfnFind, void* pv, std::vector<FOUNDTEXT>& vFound);
 
 /* One console session: the window it serves and everything it keeps. */
 typedef struct _CONSOLE {
