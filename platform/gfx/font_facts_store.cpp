@@ -213,6 +213,7 @@ bool FontFactsStore::put(std::string_view name, const FontFacts& facts) {
 }
 
 bool FontFactsStore::save() {
+    std::lock_guard saving(saveMutex_);
     std::string text;
     {
         std::lock_guard lock(mutex_);

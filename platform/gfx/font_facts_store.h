@@ -40,6 +40,10 @@ private:
     void loadOnce();
 
     std::mutex mutex_;
+    // Held from a save's copy of the facts to its rename, so that saves from
+    // two threads land in the order of their copies: the last file written
+    // always holds every fact put before it.
+    std::mutex saveMutex_;
     std::string file_;
     std::string stamp_;
     bool loaded_ = false;
