@@ -77,6 +77,7 @@ enum class Key {
     ScrollLock,
     Pause,
     PrintScreen,
+    Menu, // the key that opens a context menu
     Character
 };
 

@@ -139,6 +139,8 @@ typedef struct _QMSG {
 #define VK_F11 0x2A
 #define VK_F12 0x2B
 #define VK_MENU VK_F10
+// Beyond the classic keyboard: the key that opens a context menu.
+#define VK_CONTEXTMENU 0x60
 
 // A character typed (KC_CHAR without KC_VIRTUALKEY) carries its full Unicode
 // code point in mp2; with KC_VIRTUALKEY the character is the low 16 bits.
@@ -158,7 +160,9 @@ inline ULONG CHARMSG_CODEPOINT(MPARAM mp1, MPARAM mp2) {
 
 // Scroll bar commands (WM_VSCROLL / WM_HSCROLL, high word of mp2). The mouse
 // wheel arrives as WM_VSCROLL SB_LINEUP / SB_LINEDOWN on the window under the
-// pointer (and WM_HSCROLL with Shift held).
+// pointer (and WM_HSCROLL with Shift held), three lines a notch, with the
+// KC_SHIFT, KC_CTRL and KC_ALT flags held in the high word of mp1. With Ctrl
+// held a notch is one message: one step of a zoom, as desktops use it.
 #define SB_LINEUP 1
 #define SB_LINEDOWN 2
 #define SB_LINELEFT 1

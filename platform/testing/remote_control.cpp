@@ -11,7 +11,8 @@
 //   send <hwnd> <msg> <mp1> <mp2>  WinSendMsg with numbers; answers the result
 //   key <name> <down|up|tap> [shift] [ctrl] [alt]
 //   type <text>                  the rest of the line as typed text
-//   click <hwnd> <x> <y> [double]
+//   click <hwnd> <x> <y> [double|right|middle]
+//   wheel <hwnd> <x> <y> <notches up, or down if negative> [shift] [ctrl] [alt]
 //   move <hwnd> <x> <y> <cx> <cy>  places and sizes a window as WinSetWindowPos
 //   focus | active               the focus / active window
 //   composition                  what an input method is composing
@@ -68,9 +69,11 @@ bool keyByName(const std::string& name, host::Key& key, char32_t& ch) {
         {"up", host::Key::Up},
         {"down", host::Key::Down},
         {"f1", host::Key::F1},
+        {"f3", host::Key::F3},
         {"f4", host::Key::F4},
         {"f10", host::Key::F10},
         {"pause", host::Key::Pause},
+        {"menu", host::Key::Menu},
         {"alt", host::Key::Alt},
         {"shift", host::Key::Shift},
         {"ctrl", host::Key::Ctrl},
@@ -184,10 +187,28 @@ std::string execute(const std::string& line, bool& ok) {
         int x = 0, y = 0;
         std::string how;
         in >> h >> x >> y >> how;
-        if (how == "double")
+        if (how == "double") {
             testing::doubleClick(h, x, y);
-        else
+        } else if (how == "right" || how == "middle") {
+            auto b = how == "right" ? host::MouseButton::Right : host::MouseButton::Middle;
+            testing::mouse(h, x, y, host::MouseAction::Down, b);
+            testing::mouse(h, x, y, host::MouseAction::Up, b);
+        } else {
             testing::click(h, x, y);
+        }
+        return "";
+    }
+    if (cmd == "wheel") {
+        HWND h = 0;
+        int x = 0, y = 0, notches = 0;
+        in >> h >> x >> y >> notches;
+        testing::Mods mods;
+        for (std::string mod; in >> mod;) {
+            mods.shift |= mod == "shift";
+            mods.ctrl |= mod == "ctrl";
+            mods.alt |= mod == "alt";
+        }
+        testing::wheel(h, x, y, notches, mods);
         return "";
     }
     if (cmd == "focus")

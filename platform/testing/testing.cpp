@@ -116,12 +116,15 @@ void drag(HWND hwnd, int x0, int y0, int x1, int y1) {
     mouse(hwnd, x1, y1, host::MouseAction::Up);
 }
 
-void wheel(HWND hwnd, int x, int y, int notchesUp) {
+void wheel(HWND hwnd, int x, int y, int notchesUp, Mods mods) {
     host::MouseEvent e;
     if (!hostPoint(hwnd, x, y, e))
         return;
     e.action = host::MouseAction::Wheel;
     e.wheelY = notchesUp;
+    e.shift = mods.shift;
+    e.ctrl = mods.ctrl;
+    e.alt = mods.alt;
     if (auto* s = sink())
         s->mouse(e);
 }

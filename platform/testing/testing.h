@@ -29,7 +29,7 @@ void click(HWND hwnd, int x, int y);
 void doubleClick(HWND hwnd, int x, int y);
 void tripleClick(HWND hwnd, int x, int y);
 void drag(HWND hwnd, int x0, int y0, int x1, int y1);
-void wheel(HWND hwnd, int x, int y, int notchesUp);
+void wheel(HWND hwnd, int x, int y, int notchesUp, Mods mods = {});
 
 // The desktop moved or resized a shown top-level window: its inside now has
 // the top-left corner (x, yTop) on the screen and the given size.

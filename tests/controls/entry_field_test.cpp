@@ -263,6 +263,31 @@ TEST_F(EntryFieldTest, MousePlacesSelectsAndPicksWords) {
     EXPECT_EQ(sel(), std::make_pair(USHORT{1}, USHORT{6}));
 }
 
+// A font given to a field too low for it shows at the largest size of its
+// face that fits the field, whole: in the program's 15-pixel field a pane's
+// font of 20 points is drawn as large as fits, and as wide as that size is.
+TEST_F(EntryFieldTest, AFontTooTallForTheFieldStepsDownUntilItFits) {
+    int fits = 20;
+    while (fits > 6 && gfx::Font::fromName(std::to_string(fits) + ".System VIO").height() > 13)
+        --fits;
+    ASSERT_LT(fits, 20);
+    // How far a long typed line scrolls the field shows how wide its letters are.
+    auto scrolledBy = [&](const std::string& font, LONG cy) {
+        HWND f = entryField(kEntryStyle, 10, 40, 300, cy);
+        send(f, EM_SETTEXTLIMIT, MPFROMSHORT(300));
+        WinSetPresParam(f, PP_FONTNAMESIZE, static_cast<ULONG>(font.size() + 1),
+                        const_cast<char*>(font.c_str()));
+        WinSetFocus(HWND_DESKTOP, f);
+        type(std::string(120, 'w'));
+        LONG first = send(f, EM_QUERYFIRSTCHAR);
+        WinDestroyWindow(f);
+        return first;
+    };
+    const LONG asLarge = scrolledBy("20.System VIO", 15);
+    EXPECT_EQ(asLarge, scrolledBy(std::to_string(fits) + ".System VIO", 15));
+    EXPECT_GT(scrolledBy("20.System VIO", 40), asLarge); // room for it: used as it is
+}
+
 TEST_F(EntryFieldTest, ScrollsToKeepTheCaretInView) {
     send(field, EM_SETTEXTLIMIT, MPFROMSHORT(300));
     type(std::string(120, 'w'));

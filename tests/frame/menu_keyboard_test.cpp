@@ -169,3 +169,32 @@ TEST_F(MenuKeyboardTest, ActivatingAnOpenPullDownKeepsTheMenuWorking) {
     letter('c');
     EXPECT_EQ(subclass().commands(), std::vector<USHORT>{11});
 }
+
+// Alt with a letter that a control of the frame takes for itself (the frame
+// never sees it) is a combination, not Alt alone, whichever key is released
+// first.
+TEST_F(MenuKeyboardTest, AltWithAKeyAControlTakesIsNoLoneAlt) {
+    static PFNWP standard;
+    HWND field = WinCreateWindow(frame_, WC_ENTRYFIELD, "", WS_VISIBLE, 10, 10, 200, 20, frame_,
+                                 HWND_TOP, 5, nullptr, nullptr);
+    ASSERT_NE(field, NULLHANDLE);
+    standard = WinSubclassWindow(field, [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+        if (msg == WM_CHAR && (CHARMSG_FS(mp1) & KC_ALT) && (CHARMSG_FS(mp1) & KC_CHAR))
+            return MRFROMSHORT(TRUE);
+        return standard(hwnd, msg, mp1, mp2);
+    });
+    for (bool letterFirst : {true, false}) {
+        SCOPED_TRACE(letterFirst ? "the letter released first" : "Alt released first");
+        WinSetFocus(HWND_DESKTOP, field);
+        t::pump();
+        t::keyDown(host::Key::Alt, {.alt = true});
+        t::keyDown(host::Key::Character, {.alt = true}, U'q');
+        if (letterFirst)
+            t::keyUp(host::Key::Character, {.alt = true}, U'q');
+        t::keyUp(host::Key::Alt);
+        if (!letterFirst)
+            t::keyUp(host::Key::Character, {}, U'q');
+        t::pump();
+        EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), field);
+    }
+}

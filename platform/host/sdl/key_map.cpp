@@ -59,6 +59,9 @@ Key keyFor(SDL_Keycode k, bool numLock) {
         return Key::Pause;
     case SDLK_PRINTSCREEN:
         return Key::PrintScreen;
+    case SDLK_APPLICATION:
+    case SDLK_MENU:
+        return Key::Menu;
     default:
         break;
     }
@@ -214,6 +217,7 @@ constexpr ScanCode kScanCodes[] = {
     {SDL_SCANCODE_RCTRL, 0x5B},
     {SDL_SCANCODE_KP_DIVIDE, 0x5C},
     {SDL_SCANCODE_PRINTSCREEN, 0x5D},
+    {SDL_SCANCODE_APPLICATION, 0x7F},
     {SDL_SCANCODE_RALT, 0x5E},
     {SDL_SCANCODE_PAUSE, 0x5F},
     {SDL_SCANCODE_HOME, 0x60},

@@ -11,18 +11,15 @@
 
 namespace pm::controls {
 
-// A font set for the field is used as it is. Without one, the default font
-// steps down a point or two when the field is too low for it, so that a
-// one-line field of a classic height still shows whole letters.
+// The field's font (its own, or the default), a point or more smaller when
+// the field is too low for it, so that a one-line field of a classic height
+// still shows whole letters: text cut at the top and bottom reads as nothing.
 gfx::Font EntryField::fittingFont(HWND hwnd) {
     gfx::Font font = windowFont(hwnd, gfx::Font::defaultUi());
-    char probe;
-    if (WinQueryPresParam(hwnd, PP_FONTNAMESIZE, 0, nullptr, 1, &probe, 0) != 0)
-        return font;
     RECTL r{};
     WinQueryWindowRect(hwnd, &r);
     int room = r.yTop - r.yBottom - 2;
-    for (int points = font.points() - 1; room > 0 && font.height() > room && points >= 7; --points)
+    for (int points = font.points() - 1; room > 0 && font.height() > room && points >= 6; --points)
         font = gfx::Font::fromName(std::to_string(points) + "." + font.familyName());
     return font;
 }

@@ -78,6 +78,8 @@ USHORT virtualKey(host::Key k) {
         return VK_PAUSE;
     case Key::PrintScreen:
         return VK_PRINTSCRN;
+    case Key::Menu:
+        return VK_CONTEXTMENU;
     default:
         return 0;
     }
@@ -262,8 +264,9 @@ public:
             if (horizontal && e.wheelX != 0)
                 cmd = amount > 0 ? SB_LINERIGHT : SB_LINELEFT;
             int n = amount < 0 ? -amount : amount;
-            for (int i = 0; i < n * 3; ++i)
-                postInput(*target, horizontal ? WM_HSCROLL : WM_VSCROLL, MPFROMSHORT(0),
+            const int perNotch = e.ctrl ? 1 : 3;
+            for (int i = 0; i < n * perNotch; ++i)
+                postInput(*target, horizontal ? WM_HSCROLL : WM_VSCROLL, MPFROM2SHORT(0, kc),
                           MPFROM2SHORT(0, cmd));
             break;
         }

@@ -6,6 +6,7 @@
 // two threads sending to each other serve one another instead of deadlocking.
 #include "core/core_internal.h"
 #include "core/window_system.h"
+#include "menu/lone_alt.h"
 
 #include "base/thread_control.h"
 
@@ -206,8 +207,13 @@ bool retrieve(HAB hab, ThreadState& self, QMSG& q, HWND filter, ULONG first, ULO
         if (takePosted(self, q, filter, first, last, remove)) {
             if (remove && q.reserved == kRouteToFocus && !routeToFocus(self, q))
                 continue;
-            if (remove && q.msg == WM_CHAR)
+            if (remove && q.msg == WM_CHAR) {
+                // Any other key while Alt is down makes it no lone Alt, also
+                // one that a control takes and the frame never sees.
+                if (!((SHORT1FROMMP(q.mp1) & KC_VIRTUALKEY) && SHORT2FROMMP(q.mp2) == VK_ALT))
+                    menu::LoneAlt::forThread().reset();
                 translateAccelerators(hab, q);
+            }
             return true;
         }
         if (served > 0)
