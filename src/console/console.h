@@ -90,6 +90,15 @@ typedef struct _PANEFLOW {
     LONG lKeptAnchor, lKeptCursor;
 } PANEFLOW;
 
+/* The find bar over the pane's foot. */
+typedef struct _FINDBAR {
+    HWND hwndBar; /* its background */
+    HWND hwndLabel, hwndField, hwndCase, hwndStatus;
+    PFNWP pfnFieldNext;
+    LONG lOrigin;  /* where typing searches from: the match shown */
+    BOOL fFilling; /* the field is given a selection's text: no search yet */
+} FINDBAR;
+
 /* The pane's text size. */
 typedef struct _ZOOM {
     LONG lPoints;
@@ -171,6 +180,8 @@ typedef struct _CONSOLE {
     CANDIDATELIST list;
     PANEFLOW flow;
     ZOOM zoom;
+    FINDBAR find;
+    HWND hwndPaneMenu;         /* the pane's context menu */
     BOOL fToldCannotInterrupt; /* said once, then the key does nothing */
 } CONSOLE, *PCONSOLE;
 
@@ -253,6 +264,35 @@ BOOL PaneFlowInstall(PCONSOLE pcs);
 /* Page Up and Down, Ctrl+Home and Ctrl+End of the entry field move the
    pane's view (TRUE: the key is used); typing brings its end back. */
 BOOL PaneFlowEntryKey(PCONSOLE pcs, MPARAM mp1, MPARAM mp2);
+/* Ctrl+L: the pane emptied; the interpreter and its output are untouched. */
+void PaneFlowClear(PCONSOLE pcs);
+/* The notes over the pane placed anew, above the find bar while it is open. */
+void PaneFlowPlaceNotes(PCONSOLE pcs);
+
+/* The find bar: Ctrl+F opens it, F3 and Shift+F3 find the next and the
+   previous match, from the entry field, the pane or the bar. */
+BOOL FindBarCreate(PCONSOLE pcs);
+void FindBarOpen(PCONSOLE pcs);
+void FindBarClose(PCONSOLE pcs);
+BOOL FindBarIsOpen(PCONSOLE pcs);
+/* How much of the pane's foot it covers: 0 while it is closed. */
+LONG FindBarHeight(PCONSOLE pcs);
+void FindBarPlace(PCONSOLE pcs);
+void FindNext(PCONSOLE pcs, BOOL fBack);
+/* TRUE: the key is one of the bar's, and used. */
+BOOL FindKey(PCONSOLE pcs, MPARAM mp1, MPARAM mp2);
+/* FALSE when the notification is not the bar's. */
+BOOL FindBarControl(PCONSOLE pcs, MPARAM mp1);
+
+/* The pane's context menu: Copy, Select All, Find, Clear, Save, Larger and
+   Smaller; a right click or the Menu key opens it. */
+BOOL PaneMenuCreate(PCONSOLE pcs);
+BOOL IsPaneMenuKey(MPARAM mp1, MPARAM mp2);
+/* At (x, y) of the pane, or where the keyboard opens it. */
+void PaneMenuShow(PCONSOLE pcs, BOOL fKeyboard, LONG x, LONG y);
+/* WM_INITMENU and WM_COMMAND of the pane; FALSE when not the menu's. */
+BOOL PaneMenuInit(PCONSOLE pcs, MPARAM mp2);
+BOOL PaneMenuCommand(PCONSOLE pcs, USHORT usCmd);
 
 /* Ctrl+S: the pane's text saved whole to a file the user picks. */
 void ConsoleSavePane(PCONSOLE pcs);
@@ -272,5 +312,9 @@ BOOL SettingsWriteFontSize(const char* pszPath, LONG lPoints);
 void ZoomInstall(PCONSOLE pcs);
 /* A zoom key, pressed in the entry field or the pane (TRUE: used). */
 BOOL ZoomKey(PCONSOLE pcs, MPARAM mp1, MPARAM mp2);
+/* WM_VSCROLL of the wheel with Ctrl held (TRUE: used for the size). */
+BOOL ZoomWheel(PCONSOLE pcs, MPARAM mp1, MPARAM mp2);
+/* Larger or smaller by points, within 6 and 72. */
+void ZoomBy(PCONSOLE pcs, LONG lSteps);
 
 #endif

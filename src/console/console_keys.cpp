@@ -63,11 +63,12 @@ static MRESULT EXPENTRY EntryConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARA
         delete pfr;
         return 0;
     }
-    if (msg == WM_CONTROL && CandidateListControl(pcs, mp1))
+    if (msg == WM_CONTROL && (CandidateListControl(pcs, mp1) || FindBarControl(pcs, mp1)))
         return 0;
     if (msg == WM_CHAR && CandidateListSwallowsKey(pcs, mp1, mp2))
         return MRFROMSHORT(TRUE);
-    /* The wheel over any part of the window scrolls the pane. */
+    /* The wheel over any part of the window scrolls the pane (with Ctrl:
+       sizes its text). */
     if (msg == WM_VSCROLL && pcs->hwndPane != NULLHANDLE)
         return WinSendMsg(pcs->hwndPane, msg, mp1, mp2);
     if (msg == WM_CHAR) {
@@ -98,9 +99,29 @@ static MRESULT EXPENTRY EntryConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARA
 
 static MRESULT EXPENTRY PaneConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     PCONSOLE pcs = ConsoleOf(hwnd);
-    if (msg == WM_CHAR && ConsoleIsInterruptKey(hwnd, mp1, mp2)) {
-        ConsoleInterrupt(pcs);
+    switch (msg) {
+    case WM_CHAR:
+        if (ConsoleIsInterruptKey(hwnd, mp1, mp2)) {
+            ConsoleInterrupt(pcs);
+            return MRFROMSHORT(TRUE);
+        }
+        break;
+    case WM_VSCROLL:
+        if (ZoomWheel(pcs, mp1, mp2))
+            return 0;
+        break;
+    case WM_BUTTON2DOWN:
+        /* The context menu, where the pointer is; the selection stays. */
+        PaneMenuShow(pcs, FALSE, (SHORT)SHORT1FROMMP(mp1), (SHORT)SHORT2FROMMP(mp1));
         return MRFROMSHORT(TRUE);
+    case WM_INITMENU:
+        if (PaneMenuInit(pcs, mp2))
+            return 0;
+        break;
+    case WM_COMMAND:
+        if (PaneMenuCommand(pcs, SHORT1FROMMP(mp1)))
+            return 0;
+        break;
     }
     return pcs->pfnPaneNext(hwnd, msg, mp1, mp2);
 }
@@ -164,5 +185,9 @@ BOOL ConsoleInstall(HWND hwndFrameWnd, HWND hwndEntryField) {
     }
     pcs->pfnFrameNext = WinSubclassWindow(hwndFrameWnd, FrameConsoleProc);
     CandidateListCreate(pcs);
+    if (pcs->hwndPane != NULLHANDLE) {
+        FindBarCreate(pcs);
+        PaneMenuCreate(pcs);
+    }
     return TRUE;
 }

@@ -30,16 +30,18 @@ static BOOL PaneAtEnd(HWND hwnd) {
     return FALSE;
 }
 
-/* Over the pane's lower right corner, inside its scroll bars. */
+/* Over the pane's lower right corner, inside its scroll bars, and above the
+   find bar while it is open. */
 static void PlaceMoreBelow(HWND hwndPane) {
     HWND hwndMoreBelow = ConsoleOf(hwndPane)->flow.hwndMoreBelow;
+    LONG cyBar = FindBarHeight(ConsoleOf(hwndPane));
     SWP swp;
     if (hwndMoreBelow == NULLHANDLE || !WinQueryWindowPos(hwndPane, &swp))
         return;
     LONG cx = swp.cx - 2 * MORE_BELOW_MARGIN < MORE_BELOW_WIDTH ? swp.cx - 2 * MORE_BELOW_MARGIN
                                                                 : MORE_BELOW_WIDTH;
     WinSetWindowPos(hwndMoreBelow, HWND_TOP, swp.x + swp.cx - MORE_BELOW_MARGIN - cx,
-                    swp.y + MORE_BELOW_MARGIN, cx > 0 ? cx : 0, MORE_BELOW_HEIGHT,
+                    swp.y + MORE_BELOW_MARGIN + cyBar, cx > 0 ? cx : 0, MORE_BELOW_HEIGHT,
                     SWP_MOVE | SWP_SIZE | SWP_ZORDER);
 }
 
@@ -104,10 +106,37 @@ static BOOL IsClearKey(USHORT fs, MPARAM mp2) {
            (CHARMSG_CHR(mp2) | 0x20) == 'l';
 }
 
-static void ClearPane(HWND hwnd) {
+void PaneFlowClear(PCONSOLE pcs) {
+    HWND hwnd = pcs->hwndPane;
     WinSendMsg(hwnd, MLM_DELETE, MPFROMLONG(0),
                MPFROMLONG((ULONG)PaneQuery(hwnd, MLM_QUERYTEXTLENGTH)));
     ShowMoreBelow(hwnd, FALSE);
+}
+
+void PaneFlowPlaceNotes(PCONSOLE pcs) {
+    if (pcs->flow.hwndMoreBelow != NULLHANDLE && WinIsWindowVisible(pcs->flow.hwndMoreBelow))
+        PlaceMoreBelow(pcs->hwndPane);
+}
+
+/* The keys of the pane's commands, alike in the pane and the entry field:
+   clear, text size, save, find, the context menu (TRUE: used). */
+static BOOL CommandKey(PCONSOLE pcs, MPARAM mp1, MPARAM mp2) {
+    USHORT fs = CHARMSG_FS(mp1);
+    if (IsClearKey(fs, mp2)) {
+        PaneFlowClear(pcs);
+        return TRUE;
+    }
+    if (ZoomKey(pcs, mp1, mp2) || FindKey(pcs, mp1, mp2))
+        return TRUE;
+    if (IsSaveKey(mp1, mp2)) {
+        ConsoleSavePane(pcs);
+        return TRUE;
+    }
+    if (IsPaneMenuKey(mp1, mp2)) {
+        PaneMenuShow(pcs, TRUE, 0, 0);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 /* Keys of typing, pressed with the pane focused, go on to the entry field as
@@ -159,6 +188,8 @@ static MRESULT EXPENTRY PaneFlowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
         if (fAtEnd)
             PaneScrollToEnd(hwnd);
         PlaceMoreBelow(hwnd);
+        if (FindBarIsOpen(pcs))
+            FindBarPlace(pcs);
         return mr;
     }
     case WM_VSCROLL:
@@ -187,16 +218,8 @@ static MRESULT EXPENTRY PaneFlowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
             WinSetFocus(HWND_DESKTOP, hwndEntry);
             return MRFROMSHORT(TRUE);
         }
-        if (IsClearKey(fs, mp2)) {
-            ClearPane(hwnd);
+        if (CommandKey(pcs, mp1, mp2))
             return MRFROMSHORT(TRUE);
-        }
-        if (ZoomKey(pcs, mp1, mp2))
-            return MRFROMSHORT(TRUE);
-        if (IsSaveKey(mp1, mp2)) {
-            ConsoleSavePane(pcs);
-            return MRFROMSHORT(TRUE);
-        }
         if (IsEntryKey(fs, mp2) && hwndEntry != NULLHANDLE) {
             WinSetFocus(HWND_DESKTOP, hwndEntry);
             return WinSendMsg(hwndEntry, WM_CHAR, mp1, mp2);
@@ -214,23 +237,16 @@ static MRESULT EXPENTRY PaneFlowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
 }
 
 /* The pane's keys and view, as the entry field asks: a page up or down,
-   its top or its end, Ctrl+L; typing and sending a line bring its end back.
+   its top or its end, and the pane's commands; typing, End and sending a
+   line bring its end back.
    FALSE when the key is not one of them. */
 BOOL PaneFlowEntryKey(PCONSOLE pcs, MPARAM mp1, MPARAM mp2) {
     HWND hwndOutput = pcs->hwndPane;
     USHORT fs = CHARMSG_FS(mp1);
     if (hwndOutput == NULLHANDLE || (fs & (KC_KEYUP | KC_ALT)))
         return FALSE;
-    if (IsClearKey(fs, mp2)) {
-        ClearPane(hwndOutput);
+    if (CommandKey(pcs, mp1, mp2))
         return TRUE;
-    }
-    if (ZoomKey(pcs, mp1, mp2))
-        return TRUE;
-    if (IsSaveKey(mp1, mp2)) {
-        ConsoleSavePane(pcs);
-        return TRUE;
-    }
     if (fs & KC_VIRTUALKEY) {
         USHORT vk = CHARMSG_VKEY(mp2);
         BOOL fCtrl = (fs & KC_CTRL) != 0;
@@ -246,7 +262,9 @@ BOOL PaneFlowEntryKey(PCONSOLE pcs, MPARAM mp1, MPARAM mp2) {
                 PaneScrollToEnd(hwndOutput);
             return TRUE;
         }
-        if (vk == VK_ENTER || vk == VK_NEWLINE) {
+        /* Sending a line, or End, brings the end back; the field still
+           takes End for itself. */
+        if (vk == VK_ENTER || vk == VK_NEWLINE || (vk == VK_END && !(fs & KC_SHIFT))) {
             PaneScrollToEnd(hwndOutput);
             return FALSE;
         }

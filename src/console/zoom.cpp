@@ -77,10 +77,15 @@ BOOL SettingsWriteFontSize(const char* pszPath, LONG lSize) {
                           0600);
 }
 
+/* The pane and the entry field show the same monospace font at the same
+   size; the entry field, as low as the frame makes it, shows it as large as
+   it can whole. */
 static void ApplyFontSize(PCONSOLE pcs) {
     char achFont[32];
     snprintf(achFont, sizeof achFont, "%ld.System VIO", (long)pcs->zoom.lPoints);
-    WinSetPresParam(pcs->hwndPane, PP_FONTNAMESIZE, (ULONG)strlen(achFont) + 1, achFont);
+    for (HWND hwnd : {pcs->hwndPane, pcs->hwndEntry})
+        if (hwnd != NULLHANDLE)
+            WinSetPresParam(hwnd, PP_FONTNAMESIZE, (ULONG)strlen(achFont) + 1, achFont);
 }
 
 void ZoomInstall(PCONSOLE pcs) {
@@ -88,38 +93,52 @@ void ZoomInstall(PCONSOLE pcs) {
     z.lPoints = ZOOM_DEFAULT;
     if (SettingsFilePath(z.strSettingsPath))
         z.lPoints = SettingsReadFontSize(z.strSettingsPath.c_str());
-    /* The default is the pane's own font: nothing to set. */
-    if (pcs->hwndPane != NULLHANDLE && z.lPoints != ZOOM_DEFAULT)
-        ApplyFontSize(pcs);
+    ApplyFontSize(pcs);
+}
+
+static void ZoomTo(PCONSOLE pcs, LONG lNew) {
+    ZOOM& z = pcs->zoom;
+    lNew = lNew < ZOOM_MIN ? ZOOM_MIN : lNew > ZOOM_MAX ? ZOOM_MAX : lNew;
+    if (lNew == z.lPoints)
+        return;
+    z.lPoints = lNew;
+    ApplyFontSize(pcs);
+    if (!z.strSettingsPath.empty())
+        SettingsWriteFontSize(z.strSettingsPath.c_str(), z.lPoints);
+}
+
+void ZoomBy(PCONSOLE pcs, LONG lSteps) {
+    if (pcs->hwndPane != NULLHANDLE)
+        ZoomTo(pcs, pcs->zoom.lPoints + lSteps);
 }
 
 BOOL ZoomKey(PCONSOLE pcs, MPARAM mp1, MPARAM mp2) {
-    ZOOM& z = pcs->zoom;
-    LONG& lPoints = z.lPoints;
     USHORT fs = CHARMSG_FS(mp1);
     if (pcs->hwndPane == NULLHANDLE || !(fs & KC_CHAR) || !(fs & KC_CTRL) ||
         (fs & (KC_KEYUP | KC_ALT)))
         return FALSE;
-    LONG lNew;
     switch (CHARMSG_CHR(mp2)) {
     case '+':
     case '=':
-        lNew = lPoints < ZOOM_MAX ? lPoints + 1 : ZOOM_MAX;
-        break;
+        ZoomBy(pcs, 1);
+        return TRUE;
     case '-':
-        lNew = lPoints > ZOOM_MIN ? lPoints - 1 : ZOOM_MIN;
-        break;
+        ZoomBy(pcs, -1);
+        return TRUE;
     case '0':
-        lNew = ZOOM_DEFAULT;
-        break;
+        ZoomTo(pcs, ZOOM_DEFAULT);
+        return TRUE;
     default:
         return FALSE;
     }
-    if (lNew != lPoints) {
-        lPoints = lNew;
-        ApplyFontSize(pcs);
-        if (!z.strSettingsPath.empty())
-            SettingsWriteFontSize(z.strSettingsPath.c_str(), lPoints);
-    }
+}
+
+/* Ctrl with the wheel, over any part of the window: a notch a point. */
+BOOL ZoomWheel(PCONSOLE pcs, MPARAM mp1, MPARAM mp2) {
+    if (!(SHORT2FROMMP(mp1) & KC_CTRL))
+        return FALSE;
+    USHORT usCmd = SHORT2FROMMP(mp2);
+    if (usCmd == SB_LINEUP || usCmd == SB_LINEDOWN)
+        ZoomBy(pcs, usCmd == SB_LINEUP ? 1 : -1);
     return TRUE;
 }

@@ -87,8 +87,9 @@ frame_hwnd() {
     remote windows 2>/dev/null | awk -v t="$TITLE" '$2 == "#1" && substr($0, index($0, $9)) == t {print $1; exit}'
 }
 
+# The program's control of a class: the entry field or the pane, id 1 both.
 child_of_class() {
-    remote children "$(frame_hwnd)" | awk -v c="$1" '$2 == c {print $1; exit}'
+    remote children "$(frame_hwnd)" | awk -v c="$1" '$2 == c && $3 == 1 {print $1; exit}'
 }
 
 pane_text() {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using qvtest::Program;
 
@@ -152,8 +154,9 @@ TEST(PaneFlow, CtrlLClearsThePaneAndNothingElse) {
     EXPECT_TRUE(p.waitUntil([&] { return p.paneText().empty(); })) << p.paneText();
 }
 
-// Ctrl+plus, Ctrl+minus and Ctrl+0 change the pane's text size, from the
-// entry field or the pane, and the size is kept for the next start.
+// Ctrl+plus, Ctrl+minus, Ctrl+0 and Ctrl with the wheel change the pane's
+// text size, from the entry field or the pane, and the size is kept for the
+// next start.
 TEST(PaneFlow, ZoomKeysChangeTheTextSizeAndKeepIt) {
     Program p;
     ASSERT_TRUE(p.waitForPane("% "));
@@ -169,12 +172,18 @@ TEST(PaneFlow, ZoomKeysChangeTheTextSizeAndKeepIt) {
         {"key + tap ctrl", true, "font-size 12\n"},
         {"key - tap ctrl", false, "font-size 11\n"},
         {"key 0 tap ctrl", true, "font-size 10\n"},
+        {"wheel PANE 60 60 2 ctrl", false, "font-size 12\n"}, // a notch a point
+        {"wheel ENTRY 20 5 -1 ctrl", false, "font-size 11\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         if (c.inPane)
             focusPane(p);
-        p.must(c.key);
+        std::string key = c.key;
+        for (auto [name, hwnd] : {std::pair{"PANE", p.pane()}, std::pair{"ENTRY", p.entry()}})
+            if (auto at = key.find(name); at != std::string::npos)
+                key.replace(at, strlen(name), std::to_string(hwnd));
+        p.must(key);
         EXPECT_TRUE(p.waitUntil([&] { return kept() == c.file; }))
             << "the file holds '" << kept() << "'";
     }
@@ -212,6 +221,127 @@ TEST(PaneFlow, CtrlSSavesThePaneToTheFilePicked) {
     EXPECT_TRUE(p.waitUntil([&] { return p.readFile("pane.txt") == p.paneText(); }))
         << "the file holds '" << p.readFile("pane.txt") << "'";
     EXPECT_NE(p.readFile("pane.txt"), before);
+}
+
+// The find bar's field: the entry field beside the program's own.
+unsigned long findField(Program& p) {
+    for (auto& w : p.children(p.frame()))
+        if (w.cls == "#6" && w.id != 1 && w.visible())
+            return w.hwnd;
+    return 0;
+}
+
+bool findStatusSays(Program& p, const std::string& text) {
+    for (auto& w : p.children(p.frame()))
+        if (w.cls == "#5" && w.visible() && w.text == text)
+            return true;
+    return false;
+}
+
+std::pair<unsigned long, unsigned long> paneSelection(Program& p) {
+    return {p.send(p.pane(), kMlmQuerySel, 1, 0), p.send(p.pane(), kMlmQuerySel, 2, 0)};
+}
+
+// Ctrl+F opens the bar, typing finds as it goes from where the search began,
+// Enter and Shift+Enter (F3 and Shift+F3) step on and back around the text,
+// the case switch narrows, Escape goes back to the entry field; the pane's
+// text is never touched.
+TEST(PaneFlow, TheFindBarFindsAsYouTypeAndStepsThroughTheMatches) {
+    Program p;
+    ASSERT_TRUE(p.waitForPane("% "));
+    p.submit("puts \"Caf\\u00c9 one\"; puts \"caf\\u00e9 two\"; puts \"CAF\\u00c9 three\"");
+    ASSERT_TRUE(p.waitForPane("three\n% ")) << p.paneText();
+    const std::string text = p.paneText();
+    // Where each of the three output lines' word begins.
+    std::vector<unsigned long> at;
+    for (const char* word : {"Caf\xC3\x89 one", "caf\xC3\xA9 two", "CAF\xC3\x89 three"})
+        at.push_back(text.find(word));
+    auto selects = [&](unsigned long from) {
+        return p.waitUntil([&] { return paneSelection(p) == std::make_pair(from, from + 5); });
+    };
+    p.must("key f tap ctrl");
+    ASSERT_TRUE(p.waitUntil([&] { return findField(p) != 0 && focus(p) == findField(p); }))
+        << "no find bar has the focus";
+    // "café" in any case: É and é are the same letter.
+    p.must("type caf\xC3\xA9");
+    EXPECT_TRUE(selects(at[0])) << paneSelection(p).first;
+    struct Step {
+        const char* key;
+        unsigned long match;
+    } steps[] = {
+        {"key enter tap", at[1]},       {"key enter tap", at[2]},
+        {"key enter tap", at[0]},       // around from the top
+        {"key enter tap shift", at[2]}, // around from the end
+        {"key f3 tap", at[0]},          {"key f3 tap shift", at[2]},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.key);
+        p.must(s.key);
+        EXPECT_TRUE(selects(s.match)) << paneSelection(p).first;
+    }
+    // With the case switch, only the small one.
+    p.must("key c tap alt");
+    EXPECT_TRUE(selects(at[1])) << paneSelection(p).first;
+    p.must("type x");
+    EXPECT_TRUE(p.waitUntil([&] { return findStatusSays(p, "Not found"); }));
+    p.must("key backspace tap");
+    EXPECT_TRUE(p.waitUntil([&] { return !findStatusSays(p, "Not found"); }));
+    p.must("key esc tap");
+    EXPECT_TRUE(p.waitUntil([&] { return findField(p) == 0 && focus(p) == p.entry(); }))
+        << "the focus is on " << focus(p);
+    // Closed, F3 from the entry field opens it again with what was found.
+    p.must("key f3 tap");
+    EXPECT_TRUE(p.waitUntil([&] { return findField(p) != 0; }));
+    EXPECT_EQ(p.text(findField(p)), "caf\xC3\xA9");
+    p.must("key esc tap");
+    EXPECT_EQ(p.paneText(), text);
+}
+
+// A right click on the pane, or the Menu key or Shift+F10, pops up the
+// pane's commands; each does what its key does.
+TEST(PaneFlow, TheContextMenuDoesWhatThePanesKeysDo) {
+    Program p;
+    fillPane(p);
+    const unsigned long pane = p.pane(), entry = p.entry();
+    auto menuShown = [&] {
+        for (auto& w : p.windows())
+            if (w.cls == "#4" && w.visible())
+                return true;
+        return false;
+    };
+    auto length = [&] { return p.send(pane, kMlmQueryTextLength, 0, 0); };
+    struct Case {
+        const char* open;   // how the menu is opened
+        const char* choose; // the key that chooses in it
+    } cases[] = {
+        {"right", "key a tap"},     // Select All
+        {"right", "key c tap"},     // Copy
+        {"menu", "key down tap"},   // the keyboard: a move, then Escape leaves
+        {"shift+f10", "key g tap"}, // Larger
+        {"menu", "key m tap"},      // Smaller
+        {"right", "key l tap"},     // Clear
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.open) + " then " + c.choose);
+        if (std::string(c.open) == "right")
+            p.must("click " + std::to_string(pane) + " 60 60 right");
+        else if (std::string(c.open) == "menu")
+            p.must("key menu tap");
+        else
+            p.must("key f10 tap shift");
+        ASSERT_TRUE(p.waitUntil(menuShown)) << "no menu popped up";
+        p.must(c.choose);
+        if (std::string(c.choose) == "key down tap")
+            p.must("key esc tap");
+        EXPECT_TRUE(p.waitUntil([&] { return !menuShown(); })) << "the menu stayed";
+        EXPECT_TRUE(p.waitUntil([&] { return focus(p) == entry; }))
+            << "the focus is on " << focus(p);
+    }
+    // Select All, then Copy: the clipboard holds what the pane held. Larger
+    // and Smaller went back to the default size; Clear emptied the pane.
+    EXPECT_TRUE(p.waitUntil([&] { return length() == 0; })) << length() << " bytes left";
+    EXPECT_NE(p.must("clipboard").find("\nfilled\n% "), std::string::npos);
+    EXPECT_EQ(p.readFile("config/quorvex/settings"), "font-size 10\n");
 }
 
 } // namespace

@@ -276,8 +276,10 @@ unsigned long Program::frame() {
 unsigned long Program::childOfClass(const std::string& cls) {
     unsigned long found = 0;
     waitUntil([&] {
+        // The program's two controls carry the id 1; the console's own
+        // windows beside them (a find bar's field, say) others.
         for (auto& c : children(frame()))
-            if (c.cls == cls)
+            if (c.cls == cls && c.id == 1)
                 found = c.hwnd;
         return found != 0;
     });
