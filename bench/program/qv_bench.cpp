@@ -6,7 +6,7 @@
 // --sdl runs the program with real windows (needs DISPLAY); there it also
 // times xterm running tclsh beside the program, and a flood in a window as
 // large as the screen allows. --quick uses fewer repetitions and skips the
-// 100 MB run.
+// 100 MB run (not the pane filled to 64 MiB for the find).
 //
 // Every figure comes from a measurement that completed: a wait that gives up
 // or a command the program refuses turns the figures of that measurement into
@@ -837,6 +837,65 @@ int main(int argc, char** argv) {
                        static_cast<double>(rss) <= limit);
         });
     }
+
+    // h. Find in a full pane: 64 MiB held, the find bar open, keys typed
+    // into it one at a time, each timed until the bar's field shows it. The
+    // pane searches while it takes the key, before it answers the query,
+    // so the answer comes once the search is done. A pattern found nowhere
+    // is the dear case: every key reads the whole text (without regard to
+    // case, as the bar starts); a word found only near the top, behind
+    // where the search begins, reads it from the end round to there.
+    const std::string findP99 = "h. find in a 64 MiB pane: a key answered, 99th percentile, ms";
+    const std::string findMedian = "h. find in a 64 MiB pane: a key answered, median, ms";
+    measure(report, "find", {findP99, findMedian}, [&] {
+        qvtest::Program full(std::string(), {}, env);
+        unsigned long fullPane = full.pane();
+        waitPaneLength("the first prompt in the pane", full, fullPane, 2, 30000, 1000);
+        std::string fill = writeFlood(dir, 1500000, "fill.tcl");
+        full.submit("source " + fill);
+        full.submit("puts END-OF-FILL");
+        waitPaneTail("the end of the 70 MB fill", full, fullPane, "% END-OF-FILL\n% ", 600000,
+                     20000);
+        if (paneLength(full, fullPane) < (64L << 20) - (1L << 20))
+            throw Failed("the pane holds only " + std::to_string(paneLength(full, fullPane)) +
+                         " bytes");
+        full.must("key f tap ctrl");
+        unsigned long field = 0;
+        waitFor(
+            "the find bar's field",
+            [&] {
+                for (auto& w : full.children(full.frame()))
+                    if (w.cls == "#6" && w.id != 1 && w.visible())
+                        field = w.hwnd;
+                return field != 0;
+            },
+            10000, 1000, [&] { return std::string("no find field"); });
+        std::vector<double> keys;
+        std::string typed;
+        auto timeKey = [&](const std::string& key, const std::string& expected) {
+            auto t0 = Clock::now();
+            full.must(key);
+            waitFor(
+                "a key answered in the find bar", [&] { return full.text(field) == expected; },
+                10000, 0, [&] { return "the field holding " + shown(full.text(field)); });
+            keys.push_back(msSince(t0));
+        };
+        for (const std::string word : {"zebracrossing", "099999"}) {
+            for (int round = 0; round < (quick ? 2 : 5); ++round) {
+                for (char c : word) {
+                    typed += c;
+                    timeKey(std::string("type ") + c, typed);
+                }
+                while (!typed.empty()) {
+                    typed.pop_back();
+                    timeKey("key backspace tap", typed);
+                }
+            }
+        }
+        double p99 = percentile(keys, 0.99);
+        report.add(findP99, p99, "ms", "<= 100 ms", p99 <= 100);
+        report.add(findMedian, median(keys), "ms");
+    });
 
     std::printf("\n");
     report.print();

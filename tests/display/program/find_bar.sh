@@ -1,7 +1,8 @@
 # The find bar as a user works it: Ctrl+F over the foot of the pane, typing
 # finds as it goes and every match shown is marked, Enter and Shift+Enter
 # step through them, the case switch, Escape back to the entry field. The
-# picture with the find bar open is left in the artifacts as find-bar.png.
+# picture with the find bar open is left in the artifacts as find-bar.png
+# (the screen) and readme-find-bar.png (the window in its frame).
 set -euo pipefail
 source "$(dirname "$0")/../program_lib.sh"
 
@@ -62,6 +63,10 @@ picture() {
         -format '%[fx:mean*w*h]' info: | awk '{print "marked pixels: " $1; exit !($1 > 200)}'
 }
 retry_until 30 "the matches were not marked" picture
+# The README's picture: the window with the desktop's frame around it.
+frame=$(xwininfo -id "$WID" -tree | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+[ -n "$frame" ] || frame=$WID
+import -window "$frame" "$ARTIFACTS/readme-find-bar.png" || fail "no picture of the window taken"
 
 # With the case switch on, only the small "hello" matches.
 xdotool key alt+c
