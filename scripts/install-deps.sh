@@ -14,7 +14,7 @@ run=(
   libx11-6 libxext6 libxrandr2 libwayland-client0
 )
 build=(
-  build-essential cmake ninja-build pkg-config python3 dpkg-dev file
+  build-essential cmake ninja-build pkg-config python3 dpkg-dev file tcl8.6-dev
   libsdl2-dev libx11-dev libxext-dev libxrandr-dev libwayland-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
 )
 test=(

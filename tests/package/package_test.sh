@@ -120,6 +120,14 @@ must_exist usr/lib/quorvex/quorvex
 must_exist usr/lib/quorvex/tclsh.exe
 # The desktop driver, which the program loads from beside itself.
 must_exist usr/lib/quorvex/drivers/quorvex-sdl.so
+# The launcher's guard, which it loads from a folder beside itself, into the
+# tclsh on PATH.
+must_exist usr/lib/quorvex/launcher/console-guard.so
+if command -v tclsh >/dev/null 2>&1; then
+    loaded=$(echo "load {$root/usr/lib/quorvex/launcher/console-guard.so} Consoleguard
+puts [info commands ::qv::console::guarded]" | tclsh 2>&1) || true
+    [ "$loaded" = ::qv::console::guarded ] || fail "the launcher's guard does not load: $loaded"
+fi
 [ -x "$root/usr/lib/quorvex/tclsh.exe" ] || fail "the console launcher is not executable"
 # The command on PATH leads to the program in its private folder, where the
 # program looks for its launcher.

@@ -79,6 +79,74 @@ TEST(ConsoleCompletion, CommandsNamespacesVariablesElementsAndFiles) {
     EXPECT_TRUE(p.waitForPane("\ntwo-lines")) << p.paneText();
 }
 
+// Every kind of completion, the failing ones too, leaves errorInfo,
+// errorCode, the history and every variable of the session as they were.
+TEST(ConsoleCompletion, NoKindOfCompletionChangesTheErrorStateTheHistoryOrAVariable) {
+    Program p(std::string(), {}, {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+    fs::create_directories(fs::path(p.dir()) / "sub dir");
+    fs::create_directories(fs::path(p.dir()) / "closed");
+    fs::permissions(fs::path(p.dir()) / "closed", fs::perms::none);
+    std::ofstream(fs::path(p.dir()) / "sub dir" / "one.tcl") << "\n";
+    // A name the locale cannot give back: its look-up fails inside.
+    std::ofstream(fs::path(p.dir()) / "\xff\xfe.tcl") << "\n";
+    ASSERT_TRUE(p.waitForPane("% "));
+    // Pasted: longer than a typed line may be.
+    p.setClipboard("history keep 1000; namespace eval ::geo {variable v 1}; set tally(one) 1\n"
+                   "proc zebra_cmd {} {}; catch {error kept-info {} kept-code}\n"
+                   "proc qvsnap {limit} {\n"
+                   "    set vars {}\n"
+                   "    foreach v [lsort [info globals]] {\n"
+                   "        if {$v eq {qvBefore}} continue\n"
+                   "        if {[array exists ::$v]} {\n"
+                   "            lappend vars $v [lsort -stride 2 -index 0 [array get ::$v]]\n"
+                   "        } elseif {[info exists ::$v]} {\n"
+                   "            lappend vars $v [set ::$v]\n"
+                   "        }\n"
+                   "    }\n"
+                   "    set events {}\n"
+                   "    for {set e 1} {$e < $limit} {incr e} {lappend events [history event $e]}\n"
+                   "    list $vars $events $limit\n"
+                   "}\n"
+                   "puts set-up\n");
+    p.must("key v tap ctrl");
+    ASSERT_TRUE(p.waitForPane("% set-up\n% ")) << p.paneText();
+    p.submit("set qvBefore [qvsnap [expr {[history nextid] - 1}]]; puts snapped");
+    ASSERT_TRUE(p.waitForPane("\nsnapped\n% ")) << p.paneText();
+    const char* typed[] = {
+        "zebr",
+        "::geo::",
+        "puts $tal",
+        "puts $tally(",
+        "puts $::geo::",
+        "puts $::no::",
+        "puts $nothing(",
+        "source sub",
+        "source sub\\ dir/",
+        "source ~no_such_user_qv/",
+        "source closed/",
+        "source \xc3\xbf",
+        "source ",
+        "source {",
+        "puts [zebr",
+        "source \\u00",
+    };
+    unsigned long entry = p.entry();
+    for (const char* t : typed) {
+        clearField(p);
+        p.must(std::string("type ") + t);
+        ASSERT_TRUE(p.waitUntil([&] { return p.text(entry) == t; })) << t;
+        p.must("key tab tap");
+        p.must("key tab tap");
+        p.must("key esc tap");
+    }
+    // Answered in turn: once the last is in, all the others were made.
+    completes(p, "zebra_c", "zebra_cmd");
+    clearField(p);
+    p.submit("puts \"same [expr {[qvsnap [lindex $qvBefore 2]] eq $qvBefore}] "
+             "[expr {[history nextid] - [lindex $qvBefore 2]}]\"");
+    EXPECT_TRUE(p.waitForPane("\nsame 1 2\n% ")) << p.paneText();
+}
+
 TEST(ConsoleCompletion, TextAfterTheCaretStaysAndNothingReachesThePane) {
     Program p;
     ready(p, "proc zebra_cmd {} {}");

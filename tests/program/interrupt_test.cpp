@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -91,6 +92,65 @@ TEST(ConsoleInterrupt, StopsRunawayCommandsAndTheSessionKeepsItsState) {
         expectAnswer(p, "puts \"$keep [kept]\"", "42 still");
     }
     expectAnswer(p, "puts [lindex [split $errorInfo \\n] 0]", "interrupted");
+}
+
+// A command that catches the interrupt is stopped by a second one, which no
+// catch can take, and the session keeps everything: procedures, variables,
+// namespaces, open channels, and interrupts that work as before.
+TEST(ConsoleInterrupt, ASecondInterruptStopsACommandThatCatchesTheFirst) {
+    qvtest::ScratchDir tmp;
+    Program p;
+    ASSERT_TRUE(p.waitForPane("% "));
+    const std::string file = (tmp.path() / "kept.txt").string();
+    expectAnswer(p,
+                 "set keep 42; proc kept {} {return still}; namespace eval ns {variable v 3}; "
+                 "set ch [open {" +
+                     file + "} w]; puts ready",
+                 "ready");
+    const char* runaways[] = {
+        "set n 0; while 1 {catch {while 1 {incr n}}}",
+        "proc stubborn {} {while 1 {catch {after 50}; catch {vwait never}}}; stubborn",
+        "while 1 {try {while 1 {}} on error {} {} finally {}}",
+    };
+    for (const char* runaway : runaways) {
+        submitAtPrompt(p, runaway);
+        interruptWith(p, "pause tap ctrl", runaway);
+        expectAnswer(p, "puts \"$keep [kept] $ns::v [expr {$ch in [chan names]}]\"",
+                     "42 still 3 1");
+        expectAnswer(p, "puts \"[lindex [split $errorInfo \\n] 0] [lindex $errorCode 1]\"",
+                     "interrupted CANCEL");
+    }
+    expectAnswer(p, "puts $ch {written}; close $ch; puts closed", "closed");
+    std::ifstream in(file);
+    std::string line;
+    EXPECT_TRUE(std::getline(in, line) && line == "written") << line;
+    submitAtPrompt(p, "while 1 {}");
+    interruptWith(p, "c tap ctrl", "while 1 {}");
+    expectAnswer(p, "expr 6*7", "42");
+}
+
+// A read of stdin that waits for a line gives up on an interrupt: the line
+// typed next is the next command, not what the read gets.
+TEST(ConsoleInterrupt, AReadOfStdinIsInterruptedAndTheNextLineIsTheNextCommand) {
+    Program p;
+    ASSERT_TRUE(p.waitForPane("% "));
+    const char* reads[] = {"gets stdin",       "gets stdin line",       "read stdin",
+                           "read stdin 5",     "read -nonewline stdin", "chan gets stdin",
+                           "chan read stdin 3"};
+    int i = 0;
+    for (const char* read : reads) {
+        submitAtPrompt(p, std::string(read) + "; puts never");
+        interruptWith(p, "c tap ctrl", read);
+        const std::string next = "next-" + std::to_string(++i);
+        expectAnswer(p, "puts " + next, next);
+    }
+    EXPECT_EQ(count(paneLines(p), "\nnever\n"), 0u);
+    // Reads that do not wait still read what was typed.
+    submitAtPrompt(p, "puts \"got [gets stdin]\"");
+    p.submit("typed line");
+    EXPECT_TRUE(p.waitUntil(
+        [&] { return paneLines(p).find("\ngot typed line\n") != std::string::npos; }, 20000))
+        << p.paneText();
 }
 
 TEST(ConsoleInterrupt, TheTraceOfAnInterruptedProcedureNamesIt) {
@@ -271,6 +331,142 @@ TEST(ConsoleInterrupt, AStormOfInterruptsBetweenShortCommandsNeverLosesTheSessio
     }
     EXPECT_TRUE(answered) << "the session no longer answers; the pane ends:\n"
                           << paneLines(p).substr(paneLines(p).size() - 2000);
+}
+
+// The command of stress line i: it counts its own runs. The same template
+// is given to Tcl, which checks the session against it.
+const char kStressLine[] = "set h(I) [incr h(I)]; after [expr {I & 1}]";
+
+std::string stressLine(long i) {
+    std::string line = kStressLine;
+    for (size_t at; (at = line.find('I')) != std::string::npos;)
+        line.replace(at, 1, std::to_string(i));
+    return line;
+}
+
+// Ten thousand interrupts at random moments across ten thousand short
+// commands, typed, pasted and sourced: every line the window sent is read
+// once as a command, in order (the launcher's history shows it), none runs
+// twice, a sourced file runs in order up to where it was stopped, and the
+// session keeps its state and answers.
+TEST(ConsoleInterrupt, TenThousandInterruptsAcrossTenThousandCommandsLoseNoLineAndRunNoneTwice) {
+    qvtest::ScratchDir tmp;
+    Program p(std::string(), {}, {"XDG_RUNTIME_DIR=", "TMPDIR=" + tmp.path().string()});
+    ASSERT_TRUE(p.waitForPane("% "));
+    const int kRounds = 20, kTyped = 50, kPasted = 200, kSourced = 250;
+    const long kInterrupts = 10000;
+    const std::string dir = tmp.path().string();
+    for (int r = 0; r < kRounds; ++r) {
+        std::ofstream file(dir + "/part" + std::to_string(r) + ".tcl");
+        for (int j = 0; j < kSourced; ++j)
+            file << "lappend src(" << r << ") " << j << "; set h(s" << r << "." << j
+                 << ") [incr h(s" << r << "." << j << ")]\n";
+    }
+    expectAnswer(p,
+                 std::string("history keep 20000; set keep 9; proc kept {} {return still}; "
+                             "set first [history nextid]; set template {") +
+                     kStressLine + "}; set dir {" + dir + "}; puts ready",
+                 "ready");
+
+    const std::string fifo = dir + "/quorvex-" + std::to_string(getuid()) + "/quorvex-" +
+                             std::to_string(p.pid()) + "/interrupt";
+    ::signal(SIGPIPE, SIG_IGN);
+    std::atomic<long> sent{0};
+    const unsigned seed = std::random_device{}();
+    std::thread storm([&] {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> pause(0, 1500);
+        int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        while (fd >= 0 && sent < kInterrupts && ::write(fd, "interrupt\n", 10) == 10) {
+            ++sent;
+            std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+        }
+        if (fd >= 0)
+            ::close(fd);
+    });
+    size_t promptsBefore = count(paneLines(p), "% ");
+    long next = 0;
+    for (int r = 0; r < kRounds; ++r) {
+        for (int k = 0; k < kTyped; ++k)
+            p.submit(stressLine(next++));
+        std::string pasted;
+        for (int k = 0; k < kPasted; ++k)
+            pasted += stressLine(next++) + "\n";
+        p.setClipboard(pasted);
+        p.must("key v tap ctrl");
+        // Taken before the clipboard changes: its last line is echoed.
+        const std::string last = "\n" + stressLine(next - 1) + "\n";
+        ASSERT_TRUE(
+            p.waitUntil([&] { return paneLines(p).find(last) != std::string::npos; }, 60000))
+            << "paste " << r << " was not taken";
+        p.submit("source {" + dir + "/part" + std::to_string(r) + ".tcl}");
+    }
+    const size_t kCommands = size_t(kRounds) * (kTyped + kPasted + 1);
+    bool allRan =
+        p.waitUntil([&] { return count(paneLines(p), "% ") >= promptsBefore + kCommands; }, 300000);
+    storm.join();
+    std::string text = paneLines(p);
+    ASSERT_TRUE(allRan) << "not every command came back to the prompt (seed " << seed
+                        << "); the pane ends:\n"
+                        << text.substr(text.size() > 2000 ? text.size() - 2000 : 0);
+    EXPECT_EQ(sent.load(), kInterrupts);
+    EXPECT_GT(count(text, "\ninterrupted\n"), 100u) << "too few commands were interrupted";
+
+    // Tcl checks the session against what was sent.
+    p.setClipboard(R"(proc check {} {
+    global h src first template dir
+    set errors 0
+    set e $first
+    set i 0
+    for {set r 0} {$r < 20} {incr r} {
+        set sent {}
+        for {set k 0} {$k < 250} {incr k} {
+            lappend sent [string map [list I $i] $template]
+            incr i
+        }
+        lappend sent "source {$dir/part$r.tcl}"
+        foreach line $sent {
+            if {[history event $e] ne $line} {
+                if {!$errors} {set ::firstWrong "$e: [history event $e] <> $line"}
+                incr errors
+            }
+            incr e
+        }
+        if {[info exists src($r)]} {
+            for {set j 0} {$j < [llength $src($r)]} {incr j} {
+                if {[lindex $src($r) $j] != $j} {incr errors}
+            }
+        }
+    }
+    foreach {name runs} [array get h] {
+        if {$runs != 1} {incr errors}
+    }
+    if {$errors} {puts $::firstWrong}
+    return "checked $i lines: $errors errors"
+}
+)");
+    p.must("key v tap ctrl");
+    // Interrupts still in the FIFO may stop the first tries; the session
+    // answers one.
+    std::string answer;
+    for (int attempt = 0; attempt < 50 && answer.empty(); ++attempt) {
+        size_t from = paneLines(p).size();
+        submitAtPrompt(p, "puts \"[check] [expr 6*7] $keep [kept]\"");
+        p.waitUntil(
+            [&] {
+                std::string now = paneLines(p);
+                size_t at = now.find("\nchecked ", from);
+                size_t end = at == std::string::npos ? at : now.find('\n', at + 1);
+                if (end != std::string::npos)
+                    answer = now.substr(at + 1, end - at - 1);
+                return !answer.empty() || now.find("\ninterrupted\n% ", from) != std::string::npos;
+            },
+            20000);
+    }
+    text = paneLines(p);
+    EXPECT_EQ(answer, "checked 5000 lines: 0 errors 42 9 still")
+        << "seed " << seed << "; the pane ends:\n"
+        << text.substr(text.size() > 3000 ? text.size() - 3000 : 0);
 }
 
 } // namespace
