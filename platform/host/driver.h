@@ -184,6 +184,9 @@ std::unique_ptr<Driver> createHeadlessDriver();
 // While held, the headless clipboard's readers wait, as for a slow owner.
 // Part of the test hooks.
 void holdHeadlessClipboard(bool hold);
+// Every show state a headless host window was given, from its creation
+// (Hidden) on. Part of the test hooks.
+std::vector<ShowState> headlessShowStates(HostWindowId w);
 std::unique_ptr<Driver> createSdlDriver(); // nullptr when no display
 
 } // namespace host

@@ -14,7 +14,10 @@
 //   click <hwnd> <x> <y> [double|right|middle]
 //   wheel <hwnd> <x> <y> <notches up, or down if negative> [shift] [ctrl] [alt]
 //   move <hwnd> <x> <y> <cx> <cy>  places and sizes a window as WinSetWindowPos
+//   close <hwnd>                 the desktop asks a top-level window to close
 //   focus | active               the focus / active window
+//   showstates <hwnd>            every show state the window's host window was
+//                                given (headless): hidden normal minimized maximized
 //   composition                  what an input method is composing
 //   scale                        device pixels per unit of the display
 //   clipboard                    the clipboard text
@@ -182,6 +185,12 @@ std::string execute(const std::string& line, bool& ok) {
         ok = WinSetWindowPos(h, NULLHANDLE, x, y, cx, cy, SWP_MOVE | SWP_SIZE) != FALSE;
         return ok ? "" : "cannot move that window";
     }
+    if (cmd == "close") {
+        HWND h = 0;
+        in >> h;
+        testing::desktopClose(h);
+        return "";
+    }
     if (cmd == "click") {
         HWND h = 0;
         int x = 0, y = 0;
@@ -210,6 +219,25 @@ std::string execute(const std::string& line, bool& ok) {
         }
         testing::wheel(h, x, y, notches, mods);
         return "";
+    }
+    if (cmd == "showstates") {
+        HWND h = 0;
+        in >> h;
+        host::HostWindowId id = 0;
+        {
+            std::lock_guard<std::mutex> g(ws.lock);
+            Window* w = ws.find(h);
+            if (!w) {
+                ok = false;
+                return "no such window";
+            }
+            id = w->host;
+        }
+        static const char* const names[] = {"hidden", "normal", "minimized", "maximized"};
+        std::string out;
+        for (host::ShowState s : host::headlessShowStates(id))
+            out += std::string(out.empty() ? "" : " ") + names[static_cast<int>(s)];
+        return out;
     }
     if (cmd == "focus")
         return std::to_string(WinQueryFocus(HWND_DESKTOP));

@@ -78,18 +78,24 @@ void mouse(HWND hwnd, int x, int y, host::MouseAction action, host::MouseButton 
         s->mouse(e);
 }
 
+// The host window that shows topLevel; 0 if none.
+static host::HostWindowId hostOf(HWND topLevel) {
+    WindowSystem& ws = WindowSystem::get();
+    std::lock_guard<std::mutex> g(ws.lock);
+    Window* w = ws.find(topLevel);
+    return w && w->isTopLevel() ? w->host : 0;
+}
+
 void desktopGeometry(HWND topLevel, int x, int yTop, int width, int height) {
-    host::HostWindowId id = 0;
-    {
-        WindowSystem& ws = WindowSystem::get();
-        std::lock_guard<std::mutex> g(ws.lock);
-        Window* w = ws.find(topLevel);
-        if (!w || !w->isTopLevel())
-            return;
-        id = w->host;
-    }
+    host::HostWindowId id = hostOf(topLevel);
     if (auto* s = sink(); s && id)
         s->moved(id, x, yTop, width, height);
+}
+
+void desktopClose(HWND topLevel) {
+    host::HostWindowId id = hostOf(topLevel);
+    if (auto* s = sink(); s && id)
+        s->closeRequested(id);
 }
 
 void click(HWND hwnd, int x, int y) {

@@ -34,6 +34,9 @@ void wheel(HWND hwnd, int x, int y, int notchesUp, Mods mods = {});
 // The desktop moved or resized a shown top-level window: its inside now has
 // the top-left corner (x, yTop) on the screen and the given size.
 void desktopGeometry(HWND topLevel, int x, int yTop, int width, int height);
+// The desktop asks a shown top-level window to close, as its close button
+// or its window menu's Close does.
+void desktopClose(HWND topLevel);
 
 // Dispatches everything that is pending for the calling thread, paints included.
 void pump();

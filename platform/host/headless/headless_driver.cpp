@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace host {
 namespace {
@@ -31,6 +32,25 @@ void waitWhileHeld() {
     h.released.wait(g, [&] { return !h.held; });
 }
 
+// Every show state each host window was given, from its creation (hidden)
+// on, for tests: a window must never have been shown in a state it was not
+// meant to be in, however briefly.
+struct ShowStateRecord {
+    std::mutex lock;
+    std::map<HostWindowId, std::vector<ShowState>> states;
+};
+
+ShowStateRecord& showStateRecord() {
+    static ShowStateRecord* r = new ShowStateRecord;
+    return *r;
+}
+
+void recordShowState(HostWindowId w, ShowState s) {
+    ShowStateRecord& r = showStateRecord();
+    std::lock_guard<std::mutex> g(r.lock);
+    r.states[w].push_back(s);
+}
+
 class HeadlessDriver final : public Driver {
 public:
     HeadlessDriver() {
@@ -51,14 +71,19 @@ public:
     int largestWindowHeight() const override { return height_; }
 
     HostWindowId createWindow(const WindowOptions&) override {
-        std::lock_guard<std::mutex> g(lock_);
-        return ++lastId_;
+        HostWindowId id;
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            id = ++lastId_;
+        }
+        recordShowState(id, ShowState::Hidden);
+        return id;
     }
     void destroyWindow(HostWindowId) override {}
     void setTitle(HostWindowId, const std::string&) override {}
     void setIcon(HostWindowId, const std::uint32_t*, int, int) override {}
     void setGeometry(HostWindowId, int, int, int, int) override {}
-    void setShowState(HostWindowId, ShowState) override {}
+    void setShowState(HostWindowId w, ShowState s) override { recordShowState(w, s); }
     void raise(HostWindowId) override {}
     void setCursor(HostWindowId, Cursor) override {}
     void setMouseCapture(bool) override {}
@@ -93,6 +118,13 @@ private:
 
 std::unique_ptr<Driver> createHeadlessDriver() {
     return std::make_unique<HeadlessDriver>();
+}
+
+std::vector<ShowState> headlessShowStates(HostWindowId w) {
+    ShowStateRecord& r = showStateRecord();
+    std::lock_guard<std::mutex> g(r.lock);
+    auto found = r.states.find(w);
+    return found == r.states.end() ? std::vector<ShowState>() : found->second;
 }
 
 void holdHeadlessClipboard(bool hold) {
