@@ -29,6 +29,15 @@ std::string launcherPath() {
     return QV_TCLSH_LAUNCHER;
 }
 
+bool running(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (pid <= 0 || !std::getline(f, stat))
+        return false;
+    auto close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
 namespace {
 
 void writeFile(const std::string& path, const std::string& content, mode_t mode) {

@@ -109,6 +109,9 @@ private:
     int status_ = 0;
 };
 
+// Whether a process runs: neither gone nor ended and not yet reaped.
+bool running(pid_t pid);
+
 // The real console launcher and the program, as built.
 std::string quorvexPath();
 std::string launcherPath();

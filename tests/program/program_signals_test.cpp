@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 using qvtest::Program;
+using qvtest::running;
 
 namespace {
 
@@ -25,16 +26,6 @@ const char* kSpawner = "#!/bin/sh\nd=$(dirname \"$0\")\n"
                        "( setsid sleep 300 & echo $! > \"$d/detached.pid\" )\n"
                        "echo $$ > \"$d/interp.pid\"\n"
                        "exec cat > \"$d/received.bin\"\n";
-
-// Ended: gone, or a zombie nobody has reaped yet.
-bool running(pid_t pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat;
-    if (!std::getline(f, stat))
-        return false;
-    auto close = stat.rfind(')');
-    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
-}
 
 struct Pids {
     pid_t interp = 0, child = 0, detached = 0;

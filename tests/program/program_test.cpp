@@ -24,10 +24,6 @@ void expectReceived(Program& p, const std::string& expected) {
     EXPECT_EQ(p.readFile("received.bin"), expected);
 }
 
-bool processAlive(pid_t pid) {
-    return pid > 0 && ::kill(pid, 0) == 0;
-}
-
 pid_t readPid(Program& p, const std::string& file) {
     pid_t pid = 0;
     p.waitUntil([&] {
@@ -216,21 +212,21 @@ TEST(ProgramClose, NoKeepsRunningAndYesEndsWithStatusOneAndNoInterpreter) {
     Program p(kRecorder);
     ASSERT_NE(p.frame(), 0u);
     pid_t interp = readPid(p, "interp.pid");
-    ASSERT_TRUE(processAlive(interp));
+    ASSERT_TRUE(qvtest::running(interp));
 
     p.must("key f4 tap alt");
     unsigned long box = p.waitForBox("Really want to close Quorvex ?");
     ASSERT_NE(box, 0u);
     p.must("key n tap");
     ASSERT_TRUE(p.waitUntil([&] { return p.waitForBox("Really want", 200) == 0; }));
-    EXPECT_TRUE(processAlive(interp));
+    EXPECT_TRUE(qvtest::running(interp));
     EXPECT_FALSE(p.waitExit(300).has_value());
 
     p.must("key f4 tap alt");
     ASSERT_NE(p.waitForBox("Really want to close Quorvex ?"), 0u);
     p.mayEnd("key y tap");
     EXPECT_EQ(p.waitExit(), 1);
-    EXPECT_TRUE(p.waitUntil([&] { return !processAlive(interp); }));
+    EXPECT_TRUE(p.waitUntil([&] { return !qvtest::running(interp); }));
 }
 
 TEST(ProgramEnd, AMissingInterpreterIsReportedOnceAndEndsTheProgram) {
@@ -266,12 +262,12 @@ TEST(ProgramEnd, ABackgroundGrandchildEndsWithTheWindow) {
         sleeper = static_cast<pid_t>(std::atol(t.c_str() + at + 18));
         return sleeper > 0;
     }));
-    ASSERT_TRUE(processAlive(sleeper));
+    ASSERT_TRUE(qvtest::running(sleeper));
     p.must("key f4 tap alt");
     ASSERT_NE(p.waitForBox("Really want"), 0u);
     p.mayEnd("key y tap");
     EXPECT_EQ(p.waitExit(), 1);
-    EXPECT_TRUE(p.waitUntil([&] { return !processAlive(sleeper); }));
+    EXPECT_TRUE(p.waitUntil([&] { return !qvtest::running(sleeper); }));
 }
 
 struct StartFailure {
