@@ -1,6 +1,8 @@
 // The whole program's commands and keys: the edit commands on the focused
-// control, help, the menu's initialisation, a cancelled file dialog, and
-// typing on while the interpreter does not read.
+// control, help, commands it does not know, Enter with modifiers held, the
+// menu's initialisation, the source command and a cancelled file dialog,
+// and typing on while the interpreter does not read.
+#include "call_trace.h"
 #include "program_harness.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +84,51 @@ TEST(ProgramCommands, F1SaysHelpIsNotYetWrittenAndTheProgramGoesOn) {
         << p.readFile("received.bin");
 }
 
+TEST(ProgramCommands, ACommandItDoesNotKnowIsAnsweredWithZeroAndDoesNothing) {
+    Program p(kTalker, {}, {qvtest::kTraceCalls});
+    const unsigned long frame = p.frame();
+    ASSERT_NE(frame, 0u);
+    ASSERT_TRUE(p.waitForPane("pane text\n"));
+    p.must("type abc");
+    ASSERT_TRUE(p.waitUntil([&] { return p.text(p.entry()) == "abc"; }));
+    // Neighbours of the ids it knows, the system commands' ids, the largest.
+    const unsigned ids[] = {0, 1, 5, 7, 9, 14, 19, 23, 99, 101, 0x8004, 0x8007, 0x8008, 0xFFFF};
+    size_t before = qvtest::parseTrace(p.readFile("trace.txt")).size();
+    for (unsigned id : ids)
+        EXPECT_EQ(p.send(frame, 0x0020 /* WM_COMMAND */, id, 0), 0u) << id;
+    // Nothing was called on the program's thread for them: no control and
+    // no box was asked for anything.
+    auto calls = qvtest::parseTrace(p.readFile("trace.txt"));
+    for (size_t i = before; i < calls.size(); ++i)
+        EXPECT_NE(calls[i].thread, "main") << calls[i].call;
+    EXPECT_EQ(p.findBox("", false), 0u);
+    EXPECT_EQ(p.text(p.entry()), "abc");
+    EXPECT_EQ(p.paneText(), "pane text\n");
+    p.submit("");
+    ASSERT_TRUE(p.waitUntil([&] { return !p.readFile("received.bin").empty(); }));
+    EXPECT_EQ(p.readFile("received.bin"), "abc\r\n");
+}
+
+TEST(ProgramCommands, EnterReleasedWithShiftCtrlOrAltHeldSendsTheLine) {
+    Program p(kTalker);
+    ASSERT_NE(p.frame(), 0u);
+    const char* held[] = {"shift", "ctrl", "alt", "shift ctrl", "ctrl alt"};
+    std::string expected;
+    for (const char* mods : held) {
+        std::string line = std::string("with ") + mods;
+        p.must("type " + line);
+        p.must(std::string("key enter down ") + mods);
+        p.must(std::string("key enter up ") + mods);
+        expected += line + "\r\n";
+        ASSERT_TRUE(p.waitUntil([&] {
+            return p.readFile("received.bin").size() >= expected.size();
+        })) << mods
+            << ": " << p.readFile("received.bin");
+        EXPECT_EQ(p.readFile("received.bin"), expected) << mods;
+    }
+    EXPECT_EQ(p.text(p.entry()), "");
+}
+
 TEST(ProgramCommands, MenuInitialisationWithoutAMenuIsIgnored) {
     Program p(kTalker);
     unsigned long frame = p.frame();
@@ -103,6 +150,29 @@ TEST(ProgramCommands, ACancelledFileDialogSendsNothing) {
     p.submit("next");
     ASSERT_TRUE(p.waitUntil([&] { return p.readFile("received.bin").size() >= 6; }));
     EXPECT_EQ(p.readFile("received.bin"), "next\r\n");
+}
+
+TEST(ProgramCommands, ASourceCommandIsNotEchoedAndTheFieldKeepsItsText) {
+    Program p(kTalker);
+    ASSERT_NE(p.frame(), 0u);
+    ASSERT_TRUE(p.waitForPane("pane text\n"));
+    const std::string script = p.dir() + "/demo.tcl";
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    p.must("type keep me");
+    ASSERT_TRUE(p.waitUntil([&] { return p.text(p.entry()) == "keep me"; }));
+    p.must("key f tap alt");
+    p.must("key s tap");
+    ASSERT_NE(p.waitForBox("Source"), 0u);
+    p.must("type " + script);
+    p.must("key enter tap");
+    const std::string command = "source " + script + "\r\n";
+    ASSERT_TRUE(p.waitUntil([&] { return p.readFile("received.bin").size() >= command.size(); }))
+        << p.readFile("received.bin");
+    EXPECT_EQ(p.readFile("received.bin"), command);
+    EXPECT_EQ(p.paneText(), "pane text\n");
+    EXPECT_EQ(p.text(p.entry()), "keep me");
 }
 
 TEST(ProgramCommands, TypingGoesOnWhileTheInterpreterDoesNotRead) {
