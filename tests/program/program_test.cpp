@@ -1,4 +1,5 @@
 // The whole program, headless, with a stand-in or the real interpreter.
+#include "call_trace.h"
 #include "program_harness.h"
 #include "scratch_dir.h"
 
@@ -270,8 +271,14 @@ TEST(ProgramEnd, ABackgroundGrandchildEndsWithTheWindow) {
     EXPECT_TRUE(p.waitUntil([&] { return !qvtest::running(sleeper); }));
 }
 
+const char* const kCreationErrorBox =
+    "WinMessageBox 1 1 \"Interpreter creation error...\" \"Quorvex/2\" 0 0x40";
+
 struct StartFailure {
     const char* fault;
+    // The launcher's calls, from where the console's own start ends, up to
+    // the box, after which the program ends at once.
+    std::vector<std::string> launch;
     friend std::ostream& operator<<(std::ostream& os, const StartFailure& f) {
         return os << f.fault;
     }
@@ -280,7 +287,7 @@ struct StartFailure {
 class ProgramStartFailure : public ::testing::TestWithParam<StartFailure> {};
 
 TEST_P(ProgramStartFailure, EndsWithStatusMinusThreeAfterItsBox) {
-    Program p(kRecorder, {}, {std::string("DOS_FAIL=") + GetParam().fault});
+    Program p(kRecorder, {}, {std::string("DOS_FAIL=") + GetParam().fault, qvtest::kTraceCalls});
     ASSERT_TRUE(p.waitUntil([&] { return p.findBox("Interpreter creation error...", false); }));
     // An interpreter that was launched and then had to be killed is also
     // reported as ended, in a box that may come before or after: each box
@@ -296,11 +303,46 @@ TEST_P(ProgramStartFailure, EndsWithStatusMinusThreeAfterItsBox) {
         p.mayEnd("key enter tap");
     }
     EXPECT_EQ(p.waitExit(), -3);
+
+    // What failed, what was undone, and no teardown after the box.
+    auto launch = qvtest::selectCalls(
+        qvtest::parseTrace(p.readFile("trace.txt")), [](const qvtest::TracedCall& c) {
+            const std::string n = c.name();
+            return c.thread == "main" &&
+                   (n == "DosCreateEventSem" || n == "DosExecPgm" || n == "_beginthread" ||
+                    n == "DosKillProcess" || n == "WinTerminate" ||
+                    (n == "WinDestroyWindow" && c.depth == 0) ||
+                    (n == "WinMessageBox" && c.call.find("Tcl interpreter exited") == n.npos));
+        });
+    for (auto& c : launch)
+        c.depth = 0;
+    qvtest::Bindings bound;
+    std::string differs = qvtest::matchCalls(launch, GetParam().launch, bound);
+    EXPECT_TRUE(differs.empty()) << differs;
+    if (bound.count("$pid")) {
+        pid_t launched = static_cast<pid_t>(std::stol(bound["$pid"]));
+        EXPECT_TRUE(p.waitUntil([&] { return !qvtest::running(launched); }));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, ProgramStartFailure,
-                         ::testing::Values(StartFailure{"DosCreateEventSem"},
-                                           StartFailure{"_beginthread:2"}));
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ProgramStartFailure,
+    ::testing::Values(
+        // No semaphore for the handshake: nothing is launched.
+        StartFailure{"DosCreateEventSem",
+                     {"...", "DosCreateEventSem - 0 0 = $_ 0", kCreationErrorBox}},
+        // The exit watcher, the output pump, the command writer: the
+        // interpreter already launched is killed with its tree.
+        StartFailure{"_beginthread:2",
+                     {"...", "DosExecPgm $_ $_ $_ $_ $_ $_ = 0 $pid", "_beginthread 4096 = -1",
+                      "DosKillProcess 0 $pid = 0", kCreationErrorBox}},
+        StartFailure{"_beginthread:3",
+                     {"...", "DosExecPgm $_ $_ $_ $_ $_ $_ = 0 $pid", "_beginthread 4096 = $_",
+                      "_beginthread 8192 = -1", "DosKillProcess 0 $pid = 0", kCreationErrorBox}},
+        StartFailure{"_beginthread:4",
+                     {"...", "DosExecPgm $_ $_ $_ $_ $_ $_ = 0 $pid", "_beginthread 4096 = $_",
+                      "_beginthread 8192 = $_", "DosCreateEventSem - 0 0 = 0 $_",
+                      "_beginthread 8192 = -1", "DosKillProcess 0 $pid = 0", kCreationErrorBox}}));
 
 TEST(ProgramStart, MinusCStartsMinimised) {
     struct Case {
