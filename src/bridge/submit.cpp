@@ -9,6 +9,8 @@
 void SubmitLine(void) {
     char achLine[LINE_LIMIT + 3];
 
+    /* All the field holds, up to the 300 characters it takes, is echoed and
+       sent: a line cut short without a word would run as another command. */
     WinQueryWindowText(hwndEntry, LINE_LIMIT + 1, achLine);
     strcat(achLine, "\r\n");
     AppendToPane(hwndOutput, achLine);
