@@ -67,6 +67,7 @@ extern LONG tidCommandWriter;
 void RedirectStandardHandles(void);
 BOOL StartInterpreter(HWND hwndFrameWnd, HWND hwndOutputPane, HFILE hpipeRead);
 void StopInterpreter(void);
+BOOL InterpreterStopRequested(void);
 void OutputPumpThread(void* pArg);
 void TakePendingOutput(std::string& strOut);
 /* How many bytes the pump has handed to the pane's queue since it began:

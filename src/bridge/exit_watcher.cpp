@@ -6,5 +6,6 @@ void ExitWatcherThread(void* pArg) {
 
     DosPostEventSem(parms.hevStarted);
     wait(NULL);
-    WinPostMsg(parms.hwndTarget, WM_INTERPEXITED, 0, 0);
+    if (!InterpreterStopRequested())
+        WinPostMsg(parms.hwndTarget, WM_INTERPEXITED, 0, 0);
 }

@@ -1,6 +1,7 @@
 /* Launching the interpreter with its two worker threads, and stopping it. */
 #include "quorvex.h"
 
+#include <atomic>
 #include <cstring>
 
 PID pidInterpreter;
@@ -56,7 +57,17 @@ BOOL StartInterpreter(HWND hwndFrameWnd, HWND hwndOutputPane, HFILE hpipeRead) {
     return TRUE;
 }
 
+/* Set before the interpreter is killed. The kill ends it at once, and the
+   exit watcher may see that end before its own kill reaches it: an end the
+   program asked for is not reported. */
+static std::atomic<bool> fStoppingInterpreter;
+
+BOOL InterpreterStopRequested(void) {
+    return fStoppingInterpreter;
+}
+
 void StopInterpreter(void) {
+    fStoppingInterpreter = true;
     if (pidInterpreter != 0)
         DosKillProcess(DKP_PROCESSTREE, pidInterpreter);
     if (tidExitWatcher != -1 && tidExitWatcher != 0)
