@@ -1,5 +1,5 @@
+#include "base/pixel_memory.h"
 #include "gfx/gfx.h"
-#include "gfx/pixel_memory.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -20,7 +20,7 @@ int pixelsFor(int units, double scale) {
 const cairo_user_data_key_t kPixelsKey{};
 
 void freePixels(void* memory) {
-    delete static_cast<PixelMemory*>(memory);
+    delete static_cast<base::PixelMemory*>(memory);
 }
 
 cairo_surface_t* newWhiteSurface(int width, int height, double scale, Surface::Memory kind) {
@@ -28,11 +28,11 @@ cairo_surface_t* newWhiteSurface(int width, int height, double scale, Surface::M
     int h = pixelsFor(height, scale);
     int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
     const auto bytes = static_cast<std::size_t>(stride) * h;
-    std::unique_ptr<PixelMemory> memory;
+    std::unique_ptr<base::PixelMemory> memory;
     if (kind == Surface::Memory::Shared)
-        memory = std::make_unique<PixelMemory>(PixelMemory::shared(bytes));
+        memory = std::make_unique<base::PixelMemory>(base::PixelMemory::shared(bytes));
     if (!memory || memory->empty())
-        memory = std::make_unique<PixelMemory>(bytes);
+        memory = std::make_unique<base::PixelMemory>(bytes);
     // Opaque white is every bit set.
     if (!memory->empty())
         std::memset(memory->data(), 0xFF, memory->size());
@@ -101,7 +101,7 @@ int Surface::sharedMemoryId() const {
     if (impl_->memory != Memory::Shared)
         return -1;
     auto* memory =
-        static_cast<PixelMemory*>(cairo_surface_get_user_data(impl_->storage(), &kPixelsKey));
+        static_cast<base::PixelMemory*>(cairo_surface_get_user_data(impl_->storage(), &kPixelsKey));
     return memory ? memory->sharedId() : -1;
 }
 

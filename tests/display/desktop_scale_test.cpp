@@ -1,13 +1,14 @@
 // The desktop's scale as X resources give it, and units turned into pixels
 // and back.
 #include "host/sdl/desktop_scale.h"
+#include "host/x11/screens_ahead.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using host::sdl::DesktopScale;
-using host::sdl::scaleFromResources;
+using host::x11::scaleFromResources;
 
 TEST(DesktopScale, ComesFromXftDpi) {
     struct Case {

@@ -1,10 +1,10 @@
 // The STRING form of the clipboard's text: ISO Latin-1 to and from UTF-8.
-#include "host/sdl/latin1.h"
+#include "host/x11/latin1.h"
 
 #include <gtest/gtest.h>
 
-using host::sdl::latin1FromUtf8;
-using host::sdl::utf8FromLatin1;
+using host::x11::latin1FromUtf8;
+using host::x11::utf8FromLatin1;
 
 TEST(Latin1, AsciiPassesBothWaysUnchanged) {
     EXPECT_EQ(utf8FromLatin1("a\r\nb\t~"), "a\r\nb\t~");

@@ -1,6 +1,6 @@
 // The parts of a first picture that must be sent to a window the server has
 // filled with white.
-#include "host/sdl/painted_areas.h"
+#include "host/x11/painted_areas.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using host::sdl::paintedAreas;
+using host::x11::paintedAreas;
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 constexpr std::uint32_t kGrey = 0xFFC0C0C0;

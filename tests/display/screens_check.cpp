@@ -1,7 +1,9 @@
 // Prints the screens the driver reads ahead of SDL and the ones SDL finds on
 // the same display, and fails when they differ: the first window is laid
 // out on the first, and drawn by SDL on the second.
+#include "host/sdl/desktop_layer.h"
 #include "host/sdl/screens.h"
+#include "host/x11/screens_ahead.h"
 
 #include <SDL.h>
 
@@ -17,7 +19,7 @@ void print(const char* who, const host::sdl::Screens& s) {
 } // namespace
 
 int main() {
-    auto ahead = host::sdl::readX11ScreensAhead();
+    auto ahead = host::x11::readScreensAhead();
     if (!ahead) {
         std::printf("AHEAD none\n");
         return 1;
@@ -34,7 +36,7 @@ int main() {
         std::printf("SDL none: %s\n", SDL_GetError());
         return 1;
     }
-    found->scale = host::sdl::desktopScaleOf(window);
+    found->scale = host::sdl::chooseDesktopLayer(window)->scale(window);
     print("SDL", *found);
     SDL_DestroyWindow(window);
     SDL_Quit();

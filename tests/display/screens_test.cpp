@@ -1,5 +1,6 @@
 // The screens of an X display in SDL's order, from the outputs RandR lists.
 #include "host/sdl/screens.h"
+#include "host/x11/screens_ahead.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 namespace {
 
 using host::sdl::DesktopScale;
-using host::sdl::x11Screens;
+using host::x11::x11Screens;
 
 auto rect(const SDL_Rect& r) {
     return std::make_tuple(r.x, r.y, r.w, r.h);

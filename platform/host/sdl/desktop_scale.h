@@ -1,13 +1,8 @@
-// Device pixels per window-system unit. Toolkits on X11 take it from the
-// desktop's Xft.dpi resource (96 dots per inch is 1), and under Wayland from
-// the compositor's output scale; it is kept between 1 and 4, and 1 when the
+// Device pixels per window-system unit, as the desktop layer finds it (the
+// X11 desktop's Xft.dpi resource, where 96 dots per inch is 1; a Wayland
+// compositor's output scale); it is kept between 1 and 4, and 1 when the
 // desktop says nothing.
 #pragma once
-
-#include <SDL.h>
-
-#include <optional>
-#include <string_view>
 
 namespace host::sdl {
 
@@ -32,10 +27,5 @@ private:
     double factor_ = 1.0;
     bool pixelCoordinates_ = true;
 };
-
-// The factor an X resource string gives ("Xft.dpi:\t144" is 1.5).
-std::optional<double> scaleFromResources(std::string_view resources);
-// The desktop's scale for the display of window; 1 when unknown.
-DesktopScale desktopScaleOf(SDL_Window* window);
 
 } // namespace host::sdl

@@ -2,42 +2,39 @@
 
 #include "host/sdl/driver_log.h"
 #include "host/sdl/driver_thread.h"
-#include "host/sdl/x11_hints.h"
 
 #include <algorithm>
 
 namespace host::sdl {
 
 Display::Display(const std::atomic<EventSink*>& sink, SDL_Point largest, DesktopScale scale,
-                 SharedPresenter* shared)
-    : sink_(sink), largest_(largest), scale_(scale), shared_(shared),
-      clipboard_(X11Clipboard::open()), commitOrder_([this](const std::string& utf8) {
+                 DesktopLayer& layer)
+    : sink_(sink), largest_(largest), scale_(scale), layer_(layer),
+      selections_(layer.selectionConnection()), commitOrder_([this](const std::string& utf8) {
           if (EventSink* s = this->sink())
               s->text(utf8);
       }) {}
 
 void Display::createWindow(HostWindowId id, const WindowOptions& options,
                            std::shared_ptr<WindowPixels> pixels,
-                           std::shared_ptr<SharedTarget> target) {
+                           std::shared_ptr<DirectTarget> target) {
     SDL_Window* owner = nullptr;
     if (HostWindow* o = window(options.transientFor))
         owner = o->sdlWindow();
     auto w = std::make_unique<HostWindow>(
         id, options, std::move(pixels), owner, largest_,
-        SDL_Point{scale_.devicePixels(largest_.x), scale_.devicePixels(largest_.y)});
+        SDL_Point{scale_.devicePixels(largest_.x), scale_.devicePixels(largest_.y)},
+        layer_.drawsIntoFrameBuffer());
+    bool presentAgain = false;
     if (!w->valid()) {
         if (target)
-            target->setWindow(0);
+            target->attach(nullptr, presentAgain);
         SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "cannot create a window: %s", SDL_GetError());
         return;
     }
-    bool presentAgain = false;
-    if (target) {
-        unsigned long x = madeX11Window(w->sdlWindow());
-        bool shared = x && shared_ && shared_->prepare(x);
-        w->setSharedShown(shared);
-        presentAgain = target->setWindow(shared ? x : 0);
-    }
+    layer_.windowMade(w->sdlWindow(), options);
+    if (target)
+        w->setSharedShown(target->attach(w->sdlWindow(), presentAgain));
     windows_[id] = std::move(w);
     if (presentAgain)
         if (EventSink* s = sink())
@@ -143,7 +140,7 @@ int Display::finishRound() {
     }
     int wait = waitTime(Clock::now());
     // Last: nothing else reads the clipboard's connection before the wait.
-    for (int other : {clipboard_ ? clipboard_->service() : -1, flushLog()})
+    for (int other : {selections_ ? selections_->service() : -1, flushLog()})
         if (wait < 0 || (other >= 0 && other < wait))
             wait = other;
     return wait;

@@ -6,10 +6,9 @@
 #include "host/driver.h"
 #include "host/sdl/commit_order.h"
 #include "host/sdl/cursors.h"
+#include "host/sdl/desktop_layer.h"
 #include "host/sdl/desktop_scale.h"
 #include "host/sdl/host_window.h"
-#include "host/sdl/x11_clipboard.h"
-#include "host/sdl/x11_shared_present.h"
 
 #include <atomic>
 #include <chrono>
@@ -21,17 +20,17 @@ namespace host::sdl {
 class Display {
 public:
     // largest: the desktop's extent, beyond which no window is drawn; scale:
-    // the pixels of a unit, for what goes to the event sink.
-    // shared: where windows are shown from shared memory, or nullptr.
+    // the pixels of a unit, for what goes to the event sink; layer: what the
+    // window system adds to SDL.
     Display(const std::atomic<EventSink*>& sink, SDL_Point largest, DesktopScale scale,
-            SharedPresenter* shared);
+            DesktopLayer& layer);
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
-    // target: how the window system's threads find the window to present
-    // from shared memory; nullptr when they copy into pixels.
+    // target: how the window system's threads present the window straight
+    // from their surfaces; nullptr when they copy into pixels.
     void createWindow(HostWindowId id, const WindowOptions& options,
-                      std::shared_ptr<WindowPixels> pixels, std::shared_ptr<SharedTarget> target);
+                      std::shared_ptr<WindowPixels> pixels, std::shared_ptr<DirectTarget> target);
     void destroyWindow(HostWindowId id);
     HostWindow* window(HostWindowId id);
     void setCursor(HostWindowId id, Cursor c);
@@ -43,13 +42,14 @@ public:
 
     void handle(const SDL_Event& e); // display_events.cpp
 
-    // The desktop's clipboard (display_clipboard.cpp). Answers may come in a
-    // later round, when the text comes from another program.
-    void setClipboardText(std::string utf8);
-    void readClipboardText(X11Clipboard::TextAnswer answer);
-    void hasClipboardText(X11Clipboard::BoolAnswer answer);
-    // The clipboard's own connection to wait on; -1 without one.
-    int clipboardConnection() const;
+    // The desktop's selections (display_selection.cpp), QV_CLIPBOARD or
+    // QV_PRIMARY. Answers may come in a later round, when the text comes
+    // from another program.
+    void setSelectionText(int which, std::string utf8);
+    void readSelectionText(int which, Selection::TextAnswer answer);
+    void hasSelectionText(int which, Selection::BoolAnswer answer);
+    // The selections' own connection to wait on; -1 without one.
+    int selectionConnection() const;
 
     // Applies what the round of commands asked for, reports what the desktop
     // changed meanwhile and draws a frame when one is due. Returns how long
@@ -78,12 +78,12 @@ private:
     const std::atomic<EventSink*>& sink_;
     SDL_Point largest_;
     DesktopScale scale_;
-    SharedPresenter* shared_;
+    DesktopLayer& layer_;
 
     std::map<HostWindowId, std::unique_ptr<HostWindow>> windows_;
     Cursors cursors_;
-    // Only on X11; elsewhere SDL's clipboard serves.
-    std::unique_ptr<X11Clipboard> clipboard_;
+    // The layer's selections' connection, when they have one of their own.
+    SelectionConnection* selections_;
     Clock::time_point lastFrame_{};
     Uint16 lastKeyMod_ = 0;
     CommitOrder commitOrder_;

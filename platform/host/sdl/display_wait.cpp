@@ -1,7 +1,5 @@
 #include "host/sdl/display_wait.h"
 
-#include "host/sdl/x11_hints.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -29,11 +27,6 @@ void DisplayWait::wake() {
     std::uint64_t one = 1;
     while (write(wakeFd_, &one, sizeof one) < 0 && errno == EINTR) {
     }
-}
-
-void DisplayWait::watchDisplayOf(SDL_Window* w) {
-    if (displayFd_ < 0)
-        displayFd_ = displayConnection(w);
 }
 
 void DisplayWait::wait(int timeoutMs) {

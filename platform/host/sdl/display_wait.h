@@ -20,9 +20,9 @@ public:
     // Any thread.
     void wake();
 
-    // Driver thread. The connection to the desktop is found through a window
-    // (without one, waits are short naps).
-    void watchDisplayOf(SDL_Window* w);
+    // Driver thread. The connection SDL's events arrive on, as the desktop
+    // layer tells it (without one, -1, waits are short naps).
+    void watchDisplay(int fd) { displayFd_ = fd; }
     // Another connection of ours whose events the caller reads itself, having
     // left none queued unread in Xlib before each wait.
     void watchAlso(int fd) { otherFd_ = fd; }

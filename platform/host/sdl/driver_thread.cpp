@@ -3,7 +3,6 @@
 #include "host/sdl/display.h"
 #include "host/sdl/driver_log.h"
 #include "host/sdl/sdl_video.h"
-#include "host/sdl/x_errors.h"
 
 #include <algorithm>
 #include <chrono>
@@ -86,16 +85,12 @@ void discharge(DriverThread* t) {
 
 } // namespace
 
-DriverThread::DriverThread(const std::atomic<EventSink*>& sink, X11Ahead ahead)
-    : sink_(sink), shared_(std::move(ahead.presenter)) {
+DriverThread::DriverThread(const std::atomic<EventSink*>& sink) : sink_(sink) {
     std::promise<std::optional<Screens>> ready;
     auto result = ready.get_future();
     // The thread owns the promise: it may still be inside set_value when the
     // answer is already here.
-    thread_ =
-        std::thread([this, ready = std::move(ready), screens = std::move(ahead.screens)]() mutable {
-            run(ready, std::move(screens));
-        });
+    thread_ = std::thread([this, ready = std::move(ready)]() mutable { run(ready); });
     screens_ = result.get();
     enlist(this);
 }
@@ -137,46 +132,43 @@ void DriverThread::endWithoutDisplay() {
     std::exit(1);
 }
 
-void DriverThread::run(std::promise<std::optional<Screens>>& ready, std::optional<Screens> ahead) {
+void DriverThread::run(std::promise<std::optional<Screens>>& ready) {
     struct Finished {
         std::promise<void>& done;
         ~Finished() { done.set_value(); }
     } finished{finished_}; // told last, once SDL is gone
     // Under X11 the program lays out its first window while SDL starts.
-    if (ahead)
-        ready.set_value(*ahead);
+    DesktopAhead ahead = readDesktopAhead();
+    presenter_ = std::move(ahead.presenter);
+    if (ahead.screens)
+        ready.set_value(*ahead.screens);
     SdlVideo video;
     std::optional<Screens> found = video.ok() && wait_.ok() ? sdlScreens() : std::nullopt;
     if (!found) {
         queue_.close();
-        if (ahead)
+        if (ahead.screens)
             endWithoutDisplay();
         ready.set_value(std::nullopt);
         return;
     }
-    Screens screens = ahead.value_or(*found);
-    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
-        keepXErrorsNonFatal();
-    // Never shown: it only leads to the connection to wait on.
+    Screens screens = ahead.screens.value_or(*found);
+    // Never shown: it leads to the window system SDL opened, and to the
+    // connection to wait on.
     std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> anchor(
         SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN), SDL_DestroyWindow);
-    if (anchor)
-        wait_.watchDisplayOf(anchor.get());
-    if (!ahead) {
-        screens.scale = desktopScaleOf(anchor.get());
-        // A compositor that scales windows gets pictures at its own density,
-        // which SDL's software renderer cannot give; its accelerated one can.
-        if (screens.scale.factor() > 1 &&
-            std::string_view(SDL_GetCurrentVideoDriver()) == "wayland")
-            SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    std::unique_ptr<DesktopLayer> layer = chooseDesktopLayer(anchor.get());
+    wait_.watchDisplay(layer->connection(anchor.get()));
+    if (!ahead.screens) {
+        screens.scale = layer->scale(anchor.get());
+        layer->prepareWindows(screens.scale);
         // Told before the rest is set up: the first window can be laid out
         // and painted meanwhile, and its commands wait in the queue.
         ready.set_value(screens);
     }
     SDL_StartTextInput();
     {
-        Display display(sink_, screens.extent, screens.scale, shared_.get());
-        if (int fd = display.clipboardConnection(); fd >= 0)
+        Display display(sink_, screens.extent, screens.scale, *layer);
+        if (int fd = display.selectionConnection(); fd >= 0)
             wait_.watchAlso(fd);
         int timeout = -1;
         while (display.running()) {

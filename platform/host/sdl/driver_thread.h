@@ -3,11 +3,10 @@
 #pragma once
 
 #include "host/driver.h"
+#include "host/sdl/desktop_layer.h"
 #include "host/sdl/desktop_scale.h"
 #include "host/sdl/display_wait.h"
 #include "host/sdl/screens.h"
-#include "host/sdl/x11_ahead.h"
-#include "host/sdl/x11_shared_present.h"
 
 #include <SDL.h>
 
@@ -51,8 +50,9 @@ void stopDriversBeforeLibrariesAtExit();
 class DriverThread {
 public:
     // Starts the thread and waits until the screens are known or SDL failed;
-    // under X11 they are known already, from what was read ahead.
-    DriverThread(const std::atomic<EventSink*>& sink, X11Ahead ahead);
+    // where the desktop layer reads them ahead of SDL (X11), that is before
+    // SDL starts.
+    explicit DriverThread(const std::atomic<EventSink*>& sink);
     ~DriverThread();
     DriverThread(const DriverThread&) = delete;
     DriverThread& operator=(const DriverThread&) = delete;
@@ -64,8 +64,9 @@ public:
     int largestWindowWidth() const { return units(screens_ ? screens_->extent.x : 0); }
     int largestWindowHeight() const { return units(screens_ ? screens_->extent.y : 0); }
     DesktopScale scale() const { return screens_ ? screens_->scale : DesktopScale(); }
-    // Where windows are shown from shared memory; nullptr elsewhere.
-    SharedPresenter* sharedPresenter() const { return shared_.get(); }
+    // Where windows are shown straight from the window system's surfaces;
+    // nullptr elsewhere.
+    DirectPresenter* directPresenter() const { return presenter_.get(); }
 
     // Queues work for the driver thread without waiting for it.
     void post(CommandQueue::Command c);
@@ -78,7 +79,7 @@ public:
 
 private:
     int units(int pixels) const { return scale().toUnits(pixels); }
-    void run(std::promise<std::optional<Screens>>& ready, std::optional<Screens> ahead);
+    void run(std::promise<std::optional<Screens>>& ready);
     [[noreturn]] void endWithoutDisplay();
 
     const std::atomic<EventSink*>& sink_;
@@ -86,7 +87,8 @@ private:
     DisplayWait wait_;
     std::atomic<bool> wakePending_{false};
     std::optional<Screens> screens_;
-    std::unique_ptr<SharedPresenter> shared_;
+    // Set by the thread before it tells the screens.
+    std::unique_ptr<DirectPresenter> presenter_;
     std::promise<void> finished_;
     std::future<void> whenFinished_ = finished_.get_future();
     std::thread thread_;

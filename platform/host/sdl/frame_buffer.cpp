@@ -1,8 +1,6 @@
 #include "host/sdl/frame_buffer.h"
 
-#include <cstdlib>
 #include <mutex>
-#include <string_view>
 #include <vector>
 
 namespace host::sdl {
@@ -18,15 +16,6 @@ void copyArea(const PixelView& from, SDL_Surface* to, const SDL_Rect& r) {
     SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, src, from.stride, to->format->format, dst,
                       to->pitch);
 }
-
-} // namespace
-
-bool frameBufferAvailable() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::string_view(driver) == "x11" && !std::getenv("SDL_RENDER_DRIVER");
-}
-
-namespace {
 
 // The window system's pixels (0xAARRGGBB words) are the frame buffer's own
 // format when it has 32 bits a pixel and no alpha of its own to keep.

@@ -11,10 +11,6 @@
 
 namespace host::sdl {
 
-// Whether windows are shown this way: where SDL's video driver has a frame
-// buffer of its own, unless a renderer was asked for by name.
-bool frameBufferAvailable();
-
 class FrameBuffer {
 public:
     // Shows what changed in pixels (all of it, and white beyond it, when

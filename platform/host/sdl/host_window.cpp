@@ -1,7 +1,5 @@
 #include "host/sdl/host_window.h"
 
-#include "host/sdl/x11_hints.h"
-
 #include <algorithm>
 
 namespace host::sdl {
@@ -35,13 +33,13 @@ SDL_Window* createSdlWindow(const WindowOptions& o) {
 
 HostWindow::HostWindow(HostWindowId id, const WindowOptions& options,
                        std::shared_ptr<WindowPixels> pixels, SDL_Window* owner, SDL_Point largest,
-                       SDL_Point largestPixels)
+                       SDL_Point largestPixels, bool frameBuffer)
     : id_(id), pixels_(std::move(pixels)), window_(createSdlWindow(options)), largest_(largest),
       textureLimit_(largestPixels),
       sync_(Geometry{options.x, options.y, options.width, options.height}) {
     if (!window_)
         return;
-    if (frameBufferAvailable())
+    if (frameBuffer)
         frameBuffer_.emplace();
     else
         createRenderer();
@@ -51,8 +49,6 @@ HostWindow::HostWindow(HostWindowId id, const WindowOptions& options,
     // The desktop places, decorates and stacks dialogs as such.
     if (owner && (options.modal || isDialog(options.kind)))
         SDL_SetWindowModalFor(window_.get(), owner);
-    if (isDialog(options.kind))
-        markAsDialog(window_.get(), options.modal);
 }
 
 void HostWindow::createRenderer() {

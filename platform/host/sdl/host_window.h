@@ -1,7 +1,7 @@
-// One host window: an SDL window, shown from the window system's shared
-// surface where the X server reads it (x11_shared_present.h), else through
-// SDL's frame buffer for it where the video driver has one, elsewhere
-// through a renderer and a texture. Lives on the driver thread only.
+// One host window: an SDL window, shown straight from the window system's
+// surface where the desktop layer can (DirectTarget), else through SDL's
+// frame buffer for it where the layer draws so, elsewhere through a
+// renderer and a texture. Lives on the driver thread only.
 #pragma once
 
 #include "host/driver.h"
@@ -20,9 +20,10 @@ class HostWindow {
 public:
     // owner: the SDL window a modal window belongs to, or nullptr; largest:
     // the desktop's extent, the most a window is drawn at, in SDL's
-    // coordinates and in the device pixels they cover.
+    // coordinates and in the device pixels they cover; frameBuffer: drawn
+    // into SDL's frame buffer for the window where it gives one.
     HostWindow(HostWindowId id, const WindowOptions& options, std::shared_ptr<WindowPixels> pixels,
-               SDL_Window* owner, SDL_Point largest, SDL_Point largestPixels);
+               SDL_Window* owner, SDL_Point largest, SDL_Point largestPixels, bool frameBuffer);
     ~HostWindow();
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;

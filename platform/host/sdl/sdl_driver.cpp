@@ -1,48 +1,95 @@
-// The desktop driver: real windows through SDL2. The window system calls in
+// The desktop driver: real windows through SDL2, served to the program
+// through the module's C table (driver_module.h). The window system calls in
 // from its own threads, often holding its own lock, so every call only hands
-// work to the driver thread; only the clipboard getters wait for an answer.
-#include "host/driver.h"
+// work to the driver thread; only the selection getters wait for an answer.
+#include "host/driver_module.h"
 #include "host/sdl/display.h"
 #include "host/sdl/driver_thread.h"
-#include "host/sdl_module.h"
 
-#include <cstdlib>
+#include <future>
 #include <map>
 #include <mutex>
 
-namespace host {
+namespace host::sdl {
 
 namespace {
 
-using sdl::Display;
-using sdl::HostWindow;
-
-class SdlDriver final : public Driver {
+// The window system's side of the table, as the driver's own code calls it.
+class ProgramEvents final : public EventSink {
 public:
-    explicit SdlDriver(sdl::X11Ahead ahead) : thread_(sink_, std::move(ahead)) {}
+    explicit ProgramEvents(const QvDriverEvents& e) : e_(e) {}
+
+    void key(const KeyEvent& k) override {
+        QvKeyEvent c{static_cast<int>(k.key),
+                     static_cast<std::uint32_t>(k.ch),
+                     k.down,
+                     k.repeat,
+                     k.shift,
+                     k.ctrl,
+                     k.alt,
+                     k.scancode};
+        e_.key(e_.sink, &c);
+    }
+    void text(const std::string& utf8) override { e_.text(e_.sink, utf8.data(), utf8.size()); }
+    void composing(const std::string& utf8, std::size_t caret) override {
+        e_.composing(e_.sink, utf8.data(), utf8.size(), caret);
+    }
+    void mouse(const MouseEvent& m) override {
+        QvMouseEvent c{m.window,
+                       static_cast<int>(m.action),
+                       static_cast<int>(m.button),
+                       m.x,
+                       m.y,
+                       m.clicks,
+                       m.wheelY,
+                       m.wheelX,
+                       m.shift,
+                       m.ctrl,
+                       m.alt};
+        e_.mouse(e_.sink, &c);
+    }
+    void moved(HostWindowId w, int x, int y, int width, int height) override {
+        e_.moved(e_.sink, w, x, y, width, height);
+    }
+    void showStateChanged(HostWindowId w, ShowState s) override {
+        e_.showStateChanged(e_.sink, w, static_cast<int>(s));
+    }
+    void closeRequested(HostWindowId w) override { e_.closeRequested(e_.sink, w); }
+    void focusChanged(HostWindowId w, bool focused) override {
+        e_.focusChanged(e_.sink, w, focused);
+    }
+    void exposed(HostWindowId w) override { e_.exposed(e_.sink, w); }
+
+private:
+    QvDriverEvents e_;
+};
+
+class SdlDriver {
+public:
+    explicit SdlDriver(const QvDriverEvents& events) : events_(events), thread_(sink_) {}
 
     bool started() const { return thread_.started(); }
 
-    const char* name() const override { return "sdl"; }
-    double scale() const override { return thread_.scale().factor(); }
-    void setSink(EventSink* sink) override { sink_ = sink; }
-    int screenWidth() const override { return thread_.screenWidth(); }
-    int screenHeight() const override { return thread_.screenHeight(); }
-    int largestWindowWidth() const override { return thread_.largestWindowWidth(); }
-    int largestWindowHeight() const override { return thread_.largestWindowHeight(); }
-    bool showsSharedSurfaces() const override { return thread_.sharedPresenter() != nullptr; }
+    double scale() const { return thread_.scale().factor(); }
+    void screen(int* width, int* height, int* largestWidth, int* largestHeight) const {
+        *width = thread_.screenWidth();
+        *height = thread_.screenHeight();
+        *largestWidth = thread_.largestWindowWidth();
+        *largestHeight = thread_.largestWindowHeight();
+    }
+    bool showsSharedSurfaces() const { return thread_.directPresenter() != nullptr; }
 
-    HostWindowId createWindow(const WindowOptions& unitOptions) override {
+    HostWindowId createWindow(const WindowOptions& unitOptions) {
         WindowOptions options = unitOptions;
-        sdl::DesktopScale s = thread_.scale();
+        DesktopScale s = thread_.scale();
         options.x = s.toPixels(options.x);
         options.y = s.toPixels(options.y);
         options.width = s.toPixels(options.width);
         options.height = s.toPixels(options.height);
-        auto pixels = std::make_shared<sdl::WindowPixels>();
-        std::shared_ptr<sdl::SharedTarget> target;
-        if (thread_.sharedPresenter())
-            target = std::make_shared<sdl::SharedTarget>();
+        auto pixels = std::make_shared<WindowPixels>();
+        std::shared_ptr<DirectTarget> target;
+        if (DirectPresenter* presenter = thread_.directPresenter())
+            target = presenter->newTarget();
         HostWindowId id;
         {
             std::lock_guard<std::mutex> g(lock_);
@@ -55,8 +102,8 @@ public:
         return id;
     }
 
-    void destroyWindow(HostWindowId w) override {
-        std::shared_ptr<sdl::SharedTarget> target;
+    void destroyWindow(HostWindowId w) {
+        std::shared_ptr<DirectTarget> target;
         {
             std::lock_guard<std::mutex> g(lock_);
             if (auto it = pixels_.find(w); it != pixels_.end())
@@ -65,15 +112,15 @@ public:
         }
         // What was sent to the window is done before it goes.
         if (target)
-            thread_.sharedPresenter()->forget(*target);
+            target->forget();
         thread_.post([w](Display& d) { d.destroyWindow(w); });
     }
 
-    void setTitle(HostWindowId w, const std::string& utf8) override {
+    void setTitle(HostWindowId w, const std::string& utf8) {
         onWindow(w, [utf8](HostWindow& hw) { hw.setTitle(utf8); });
     }
 
-    void setIcon(HostWindowId w, const std::uint32_t* argb, int width, int height) override {
+    void setIcon(HostWindowId w, const std::uint32_t* argb, int width, int height) {
         if (!argb || width <= 0 || height <= 0)
             return;
         std::vector<std::uint32_t> copy(argb, argb + static_cast<std::size_t>(width) * height);
@@ -82,34 +129,33 @@ public:
         });
     }
 
-    void setGeometry(HostWindowId w, int x, int y, int width, int height) override {
-        sdl::DesktopScale s = thread_.scale();
-        sdl::Geometry g{s.toPixels(x), s.toPixels(y), s.toPixels(width), s.toPixels(height)};
+    void setGeometry(HostWindowId w, int x, int y, int width, int height) {
+        DesktopScale s = thread_.scale();
+        Geometry g{s.toPixels(x), s.toPixels(y), s.toPixels(width), s.toPixels(height)};
         onWindow(w, [g](HostWindow& hw) { hw.requestGeometry(g); });
     }
 
-    void setShowState(HostWindowId w, ShowState s) override {
+    void setShowState(HostWindowId w, ShowState s) {
         onWindow(w, [s](HostWindow& hw) { hw.setShowState(s); });
     }
 
-    void raise(HostWindowId w) override {
+    void raise(HostWindowId w) {
         onWindow(w, [](HostWindow& hw) { hw.raise(); });
     }
 
-    void setCursor(HostWindowId w, Cursor c) override {
+    void setCursor(HostWindowId w, Cursor c) {
         thread_.post([w, c](Display& d) { d.setCursor(w, c); });
     }
 
-    void setMouseCapture(bool on) override {
+    void setMouseCapture(bool on) {
         thread_.post([on](Display& d) { d.setMouseCapture(on); });
     }
 
-    void setTextInputArea(HostWindowId w, int x, int y, int width, int height) override {
+    void setTextInputArea(HostWindowId w, int x, int y, int width, int height) {
         thread_.post([=](Display& d) { d.setTextInputArea(w, SDL_Rect{x, y, width, height}); });
     }
 
-    void present(HostWindowId w, const gfx::Surface& surface,
-                 const std::vector<gfx::Rect>& areasFromTop) override {
+    void present(HostWindowId w, const QvPixels& picture, const std::vector<gfx::Rect>& areas) {
         Shown shown;
         {
             std::lock_guard<std::mutex> g(lock_);
@@ -118,25 +164,28 @@ public:
                 return;
             shown = it->second;
         }
-        if (shown.target &&
-            thread_.sharedPresenter()->present(*shown.target, surface, areasFromTop))
+        if (shown.target && shown.target->present(picture, areas))
             return;
-        shown.pixels->store(surface, areasFromTop);
+        shown.pixels->store(picture, areas);
         thread_.wake();
     }
 
-    void setClipboardText(const std::string& utf8) override {
-        thread_.post([utf8](Display& d) { d.setClipboardText(utf8); });
+    void setSelectionText(int which, std::string utf8) {
+        thread_.post([which, utf8 = std::move(utf8)](Display& d) mutable {
+            d.setSelectionText(which, std::move(utf8));
+        });
     }
 
-    std::optional<std::string> clipboardText() override {
+    std::optional<std::string> selectionText(int which) {
         auto text = ask<std::optional<std::string>>(
-            [](Display& d, auto answer) { d.readClipboardText(std::move(answer)); });
+            [which](Display& d, auto answer) { d.readSelectionText(which, std::move(answer)); });
         return text ? std::move(*text) : std::nullopt;
     }
 
-    bool hasClipboardText() override {
-        return ask<bool>([](Display& d, auto answer) { d.hasClipboardText(std::move(answer)); })
+    bool hasSelectionText(int which) {
+        return ask<bool>([which](Display& d, auto answer) {
+                   d.hasSelectionText(which, std::move(answer));
+               })
             .value_or(false);
     }
 
@@ -164,27 +213,102 @@ private:
         }
     }
 
-    std::atomic<EventSink*> sink_{nullptr};
-    sdl::DriverThread thread_;
+    ProgramEvents events_;
+    std::atomic<EventSink*> sink_{&events_};
+    DriverThread thread_;
     std::mutex lock_;
     HostWindowId lastId_ = 0;
-    // How each window is shown: from shared memory where it can be, by a
-    // copy of the pixels otherwise.
+    // How each window is shown: straight from the window system's surface
+    // where it can be, by a copy of the pixels otherwise.
     struct Shown {
-        std::shared_ptr<sdl::WindowPixels> pixels;
-        std::shared_ptr<sdl::SharedTarget> target;
+        std::shared_ptr<WindowPixels> pixels;
+        std::shared_ptr<DirectTarget> target;
     };
     std::map<HostWindowId, Shown> pixels_;
 };
 
-} // namespace
+SdlDriver* self(QvDriver* d) {
+    return reinterpret_cast<SdlDriver*>(d);
+}
 
-} // namespace host
-
-// The module's one entry point (see sdl_module.h).
-extern "C" host::Driver* qvSdlCreateDriver(host::sdl::X11Ahead* ahead) {
-    auto driver = std::make_unique<host::SdlDriver>(std::move(*ahead));
+QvDriver* openDriver(const QvDriverEvents* events) {
+    auto driver = std::make_unique<SdlDriver>(*events);
     if (!driver->started())
         return nullptr;
-    return driver.release();
+    return reinterpret_cast<QvDriver*>(driver.release());
+}
+
+WindowOptions optionsFrom(const QvWindowOptions& o) {
+    WindowOptions options;
+    options.kind = static_cast<WindowKind>(o.kind);
+    options.title = o.title ? o.title : "";
+    options.x = o.x;
+    options.y = o.y;
+    options.width = o.width;
+    options.height = o.height;
+    options.transientFor = o.transientFor;
+    options.modal = o.modal != 0;
+    return options;
+}
+
+const QvDriverFuncs kFuncs = {
+    .open = openDriver,
+    .close = [](QvDriver* d) { delete self(d); },
+    .scale = [](QvDriver* d) { return self(d)->scale(); },
+    .screen =
+        [](QvDriver* d, int* width, int* height, int* largestWidth, int* largestHeight) {
+            self(d)->screen(width, height, largestWidth, largestHeight);
+        },
+    .showsSharedSurfaces = [](QvDriver* d) { return self(d)->showsSharedSurfaces() ? 1 : 0; },
+    .createWindow = [](QvDriver* d,
+                       const QvWindowOptions* o) { return self(d)->createWindow(optionsFrom(*o)); },
+    .destroyWindow = [](QvDriver* d, QvWindow w) { self(d)->destroyWindow(w); },
+    .setTitle = [](QvDriver* d, QvWindow w,
+                   const char* utf8) { self(d)->setTitle(w, utf8 ? utf8 : ""); },
+    .setIcon = [](QvDriver* d, QvWindow w, const std::uint32_t* argb, int width,
+                  int height) { self(d)->setIcon(w, argb, width, height); },
+    .setGeometry = [](QvDriver* d, QvWindow w, int x, int y, int width,
+                      int height) { self(d)->setGeometry(w, x, y, width, height); },
+    .setShowState = [](QvDriver* d, QvWindow w,
+                       int state) { self(d)->setShowState(w, static_cast<ShowState>(state)); },
+    .raise = [](QvDriver* d, QvWindow w) { self(d)->raise(w); },
+    .setCursor = [](QvDriver* d, QvWindow w,
+                    int cursor) { self(d)->setCursor(w, static_cast<Cursor>(cursor)); },
+    .setMouseCapture = [](QvDriver* d, int on) { self(d)->setMouseCapture(on != 0); },
+    .setTextInputArea = [](QvDriver* d, QvWindow w, int x, int y, int width,
+                           int height) { self(d)->setTextInputArea(w, x, y, width, height); },
+    .present =
+        [](QvDriver* d, QvWindow w, const QvPixels* picture, const QvRect* areas, size_t count) {
+            std::vector<gfx::Rect> rects;
+            rects.reserve(count);
+            // Top-left rectangles: yBottom holds the upper edge.
+            for (size_t i = 0; i < count; ++i)
+                rects.push_back(gfx::Rect{areas[i].x, areas[i].y, areas[i].x + areas[i].width,
+                                          areas[i].y + areas[i].height});
+            self(d)->present(w, *picture, rects);
+        },
+    .setSelectionText =
+        [](QvDriver* d, int which, const char* utf8, size_t length) {
+            self(d)->setSelectionText(which, std::string(utf8, length));
+        },
+    .selectionText =
+        [](QvDriver* d, int which, QvTakeText take, void* into) {
+            std::optional<std::string> text = self(d)->selectionText(which);
+            if (!text)
+                return 0;
+            take(into, text->data(), text->size());
+            return 1;
+        },
+    .hasSelectionText = [](QvDriver* d,
+                           int which) { return self(d)->hasSelectionText(which) ? 1 : 0; },
+};
+
+} // namespace
+
+} // namespace host::sdl
+
+// The module's one entry point (see driver_module.h).
+extern "C" __attribute__((visibility("default"))) const QvDriverFuncs*
+qvDriverModule(unsigned version) {
+    return version == QV_DRIVER_VERSION ? &host::sdl::kFuncs : nullptr;
 }

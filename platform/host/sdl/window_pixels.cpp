@@ -41,15 +41,15 @@ void copyRows(const std::uint8_t* from, int fromPitch, std::uint8_t* to, int toP
             static_cast<std::size_t>(r.w) * 4);
 }
 
-void copyRows(const gfx::Surface& from, std::uint8_t* to, int toPitch, const SDL_Rect& r) {
-    copyRows(reinterpret_cast<const std::uint8_t*>(from.pixels()), from.stride(), to, toPitch, r);
+void copyRows(const QvPixels& from, std::uint8_t* to, int toPitch, const SDL_Rect& r) {
+    copyRows(reinterpret_cast<const std::uint8_t*>(from.pixels), from.stride, to, toPitch, r);
 }
 
 } // namespace
 
-void WindowPixels::store(const gfx::Surface& surface, const std::vector<gfx::Rect>& areasFromTop) {
-    int w = surface.pixelWidth();
-    int h = surface.pixelHeight();
+void WindowPixels::store(const QvPixels& picture, const std::vector<gfx::Rect>& areas) {
+    int w = picture.width;
+    int h = picture.height;
     SDL_Rect whole{0, 0, w, h};
     std::lock_guard<std::mutex> g(lock_);
     pictureWidth_ = w;
@@ -62,12 +62,12 @@ void WindowPixels::store(const gfx::Surface& surface, const std::vector<gfx::Rec
     } else if (w != width_ || h != height_) {
         // The old pixels go first: both at once would be the process's
         // largest moment when a window grows to the screen's size.
-        pixels_ = gfx::PixelMemory();
+        pixels_ = base::PixelMemory();
         width_ = height_ = 0;
-        pixels_ = gfx::PixelMemory(static_cast<std::size_t>(w) * h * 4);
+        pixels_ = base::PixelMemory(static_cast<std::size_t>(w) * h * 4);
         width_ = w;
         height_ = h;
-        copyRows(surface, pixels_.data(), w * 4, whole);
+        copyRows(picture, pixels_.data(), w * 4, whole);
         dirty_.clear();
         dirty_.add(whole);
         resized_ = true;
@@ -76,14 +76,13 @@ void WindowPixels::store(const gfx::Surface& surface, const std::vector<gfx::Rec
     }
     std::uint8_t* to = lending_ ? lent_ : pixels_.data();
     int pitch = lending_ ? lentPitch_ : w * 4;
-    for (const gfx::Rect& area : areasFromTop) {
+    for (const gfx::Rect& a : areas) {
         // In top-left rectangles yBottom holds the upper edge.
-        gfx::Rect a = surface.pixelArea(area);
         SDL_Rect r{a.xLeft, a.yBottom, a.width(), a.height()};
         SDL_Rect clipped;
         if (!SDL_IntersectRect(&r, &whole, &clipped))
             continue;
-        copyRows(surface, to, pitch, clipped);
+        copyRows(picture, to, pitch, clipped);
         dirty_.add(clipped);
         if (SDL_RectEquals(&clipped, &whole))
             incomplete_ = false;
@@ -133,7 +132,7 @@ void WindowPixels::lendLocked(void* pixels, int width, int height, int pitch) {
     if (!pixels_.empty())
         copyRows(pixels_.data(), width_ * 4, lent_, pitch,
                  SDL_Rect{0, 0, std::min(width, width_), std::min(height, height_)});
-    pixels_ = gfx::PixelMemory();
+    pixels_ = base::PixelMemory();
     width_ = height_ = 0;
     resized_ = false;
 }

@@ -6,8 +6,9 @@
 // itself: one whole-window copy fewer.
 #pragma once
 
+#include "base/pixel_memory.h"
 #include "gfx/gfx.h"
-#include "gfx/pixel_memory.h"
+#include "host/driver_module.h"
 
 #include <SDL.h>
 
@@ -43,11 +44,12 @@ struct PixelView {
 
 class WindowPixels {
 public:
-    // Copies the areas (top-left coordinates) of surface. A surface of another
-    // size than before replaces the whole copy. Into a lent frame buffer of
-    // another size nothing is copied: the window system is asked for the
-    // whole picture again once the sizes agree (wantsWholePicture).
-    void store(const gfx::Surface& surface, const std::vector<gfx::Rect>& areasFromTop);
+    // Copies the areas of picture (pixels, top-left rectangles whose yBottom
+    // is the upper edge). A picture of another size than before replaces the
+    // whole copy. Into a lent frame buffer of another size nothing is copied:
+    // the window system is asked for the whole picture again once the sizes
+    // agree (wantsWholePicture).
+    void store(const QvPixels& picture, const std::vector<gfx::Rect>& areas);
 
     bool hasChanges() const;
     bool hasContent() const;
@@ -83,7 +85,7 @@ private:
     std::vector<SDL_Rect> takeDirtyLocked();
 
     mutable std::mutex lock_;
-    gfx::PixelMemory pixels_;
+    base::PixelMemory pixels_;
     int width_ = 0;
     int height_ = 0;
     bool resized_ = false;
