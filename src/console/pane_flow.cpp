@@ -66,7 +66,9 @@ static MRESULT AppendCaret(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     LONG lFirst = PaneQuery(hwnd, MLM_QUERYFIRSTCHAR);
     f.lKeptAnchor = PaneQuery(hwnd, MLM_QUERYSEL, MPFROMSHORT(MLFQS_ANCHORSEL));
     f.lKeptCursor = PaneQuery(hwnd, MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL));
-    f.fKeepSelection = f.lKeptAnchor != f.lKeptCursor;
+    /* A caret the user is dragging from (the pane holds the mouse) is kept
+       too: the drag goes on from where it began. */
+    f.fKeepSelection = f.lKeptAnchor != f.lKeptCursor || WinQueryCapture(HWND_DESKTOP) == hwnd;
     MRESULT mr = f.pfnNext(hwnd, MLM_SETSEL, mp1, mp2);
     if (PaneQuery(hwnd, MLM_QUERYFIRSTCHAR) != lFirst) {
         PaneShowFrom(hwnd, lFirst); /* the end was out of view: it stays so */

@@ -1,6 +1,7 @@
 // The output pump and the pane's append, in one process: output the pump has
 // read goes in before a typed line's echo, and a selection in the pane is
 // never replaced by arriving output.
+#include "console/console.h"
 #include "quorvex.h"
 #include "testing.h"
 #include "top_window_fixture.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -76,6 +78,75 @@ TEST_F(OutputPump, ASelectionInThePaneIsNotReplacedByArrivingOutput) {
     ASSERT_TRUE(outputWaiting("more\n"));
     pm::testing::pump();
     EXPECT_EQ(paneText(), "keep this\r\nmore\n");
+}
+
+// The user drags a selection in the pane, scrolled back to its top, while
+// another thread writes output as fast as the pipe takes it: the appends and
+// the drag meet on the pane's thread in every order, and the selection made
+// is the one kept, copied whole once the output has come.
+TEST_F(OutputPump, ADragWhileOutputPoursInKeepsWhatTheUserSelected) {
+    // The pane's flow as the console installs it; its session outlives the
+    // windows, whose last messages still reach it.
+    static CONSOLE console;
+    console = CONSOLE();
+    console.hwndFrame = top;
+    console.hwndEntry = hwndEntry;
+    console.hwndPane = hwndOutput;
+    WinSetWindowPtr(hwndOutput, QWL_USER, &console);
+    ASSERT_TRUE(PaneFlowInstall(&console));
+    WinSetWindowPos(top, HWND_TOP, 0, 0, 640, 480, SWP_SIZE | SWP_SHOW);
+    WinSetWindowPos(hwndOutput, HWND_TOP, 0, 40, 600, 400, SWP_MOVE | SWP_SIZE);
+    std::string first;
+    for (int i = 0; i < 40; ++i)
+        first += "first line " + std::to_string(i) + "\n";
+    AppendToPane(hwndOutput, first.c_str());
+    WinSendMsg(hwndOutput, MLM_SETFIRSTCHAR, MPFROMLONG(0), 0);
+    pm::testing::pump();
+
+    // Output until the drag is done, then a last line.
+    std::atomic<bool> dragged{false};
+    std::thread writer([&] {
+        const std::string line = "output that keeps coming while the user selects\n";
+        while (!dragged)
+            if (::write(static_cast<int>(pipeWrite), line.data(), line.size()) < 0)
+                return;
+        const std::string end = "END-OF-OUTPUT\n";
+        if (::write(static_cast<int>(pipeWrite), end.data(), end.size()) < 0)
+            return;
+    });
+    // Each step of the drag waits until more output has come in after it.
+    auto moreOutput = [&] {
+        const size_t before = paneText().size();
+        return pm::testing::pumpUntil([&] { return paneText().size() > before; }, 30000);
+    };
+    // From "line 1" on the second line to after "first" on the fourth: the
+    // monospace font's cells are 8 pixels wide and 17 high, 3 pixels in.
+    auto x = [](int column) { return 3 + column * 8 + 2; };
+    auto y = [](int line) { return 400 - 1 - line * 17 - 17 / 2; };
+    using host::MouseAction;
+    EXPECT_TRUE(moreOutput());
+    pm::testing::mouse(hwndOutput, x(6), y(1), MouseAction::Down);
+    EXPECT_TRUE(moreOutput());
+    pm::testing::mouse(hwndOutput, x(9), y(2), MouseAction::Move);
+    EXPECT_TRUE(moreOutput());
+    pm::testing::mouse(hwndOutput, x(5), y(3), MouseAction::Move);
+    EXPECT_TRUE(moreOutput());
+    pm::testing::mouse(hwndOutput, x(5), y(3), MouseAction::Up);
+    EXPECT_TRUE(moreOutput());
+    dragged = true;
+    ASSERT_TRUE(pm::testing::pumpUntil(
+        [&] { return paneText().find("END-OF-OUTPUT\n") != std::string::npos; }, 60000))
+        << paneText().size() << " bytes in the pane";
+    writer.join();
+    const LONG from = static_cast<LONG>(first.find("line 1\n"));
+    const LONG to = static_cast<LONG>(first.find("line 3\n")) - 1;
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(hwndOutput, MLM_QUERYSEL, MPFROMSHORT(MLFQS_MINSEL), 0)), from);
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(hwndOutput, MLM_QUERYSEL, MPFROMSHORT(MLFQS_MAXSEL), 0)), to);
+    std::string selected(static_cast<size_t>(to - from) + 1, '\0');
+    selected.resize(LONGFROMMR(WinSendMsg(hwndOutput, MLM_QUERYSELTEXT, selected.data(), 0)));
+    EXPECT_EQ(selected, first.substr(from, to - from));
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(hwndOutput, MLM_QUERYFIRSTCHAR, 0, 0)), 0)
+        << "the view was moved by the output";
 }
 
 } // namespace
