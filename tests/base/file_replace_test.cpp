@@ -8,6 +8,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -48,6 +50,67 @@ TEST(ReplaceFile, AFailedWriteKeepsTheOldFile) {
     for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path()))
         ++files;
     EXPECT_EQ(files, 1u);
+}
+
+// A disk that fills up while the new file is written, as a save of a large
+// pane meets one: a tmpfs of 64 KiB mounted over a folder in a mount
+// namespace of a child's own (as root, or as a user where the system lets
+// users have namespaces; otherwise the test is skipped).
+TEST(ReplaceFile, AFullDiskKeepsTheOldFile) {
+    qvtest::ScratchDir dir;
+    fs::path disk = dir.path() / "disk";
+    fs::create_directory(disk);
+    enum {
+        kKept = 0,
+        kReportedDone = 1,
+        kOtherError = 2,
+        kChanged = 3,
+        kLeftOver = 4,
+        kNoDisk = 77
+    };
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const uid_t uid = getuid();
+        const gid_t gid = getgid();
+        if (unshare(CLONE_NEWNS) != 0) {
+            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                _exit(kNoDisk);
+            auto put = [](const char* file, const std::string& line) {
+                std::ofstream(file) << line;
+            };
+            put("/proc/self/setgroups", "deny");
+            put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+            put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+        }
+        // Private first: the tmpfs must never show in the parent's namespace.
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("qv-test", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+            _exit(kNoDisk);
+        const fs::path file = disk / "pane.txt";
+        std::ofstream(file) << "old text\n";
+        bool done = base::replaceFile(file.string(), std::string(200000, 'x'), 0644);
+        int why = errno;
+        std::ifstream in(file);
+        std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (done)
+            _exit(kReportedDone);
+        if (why != ENOSPC)
+            _exit(kOtherError);
+        if (kept != "old text\n")
+            _exit(kChanged);
+        _exit(std::distance(fs::directory_iterator(disk), fs::directory_iterator()) == 1
+                  ? kKept
+                  : kLeftOver);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoDisk)
+        GTEST_SKIP() << "no mount namespace for a small disk here";
+    EXPECT_EQ(WEXITSTATUS(status), kKept)
+        << "1: reported done, 2: not ENOSPC, 3: the old file changed, 4: a file left beside it";
+    EXPECT_TRUE(fs::is_empty(disk)) << "the small disk showed outside the child";
 }
 
 TEST(ReplaceFile, AReplacedFileHasTheNewBytesAndModeAndNoTemporaryBeside) {
