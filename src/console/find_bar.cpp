@@ -190,8 +190,9 @@ void FindBarOpen(PCONSOLE pcs) {
         return;
     LONG lMin = PaneLong(pcs, MLM_QUERYSEL, MPFROMSHORT(MLFQS_MINSEL));
     LONG lMax = PaneLong(pcs, MLM_QUERYSEL, MPFROMSHORT(MLFQS_MAXSEL));
-    /* A short selection on one line is what to look for. */
-    if (lMax > lMin && lMax - lMin <= FIND_FIELD_MAX) {
+    /* A short selection on one line is what to look for (when the bar
+       opens; once open, the selection is the match it found). */
+    if (!FindBarIsOpen(pcs) && lMax > lMin && lMax - lMin <= FIND_FIELD_MAX) {
         std::string strSel((size_t)(lMax - lMin) + 1, '\0');
         LONG cb = PaneLong(pcs, MLM_QUERYSELTEXT, MPFROMP(&strSel[0]));
         strSel.resize(cb > 0 ? (size_t)cb : 0);

@@ -147,6 +147,13 @@ TEST_F(PopupMenuTest, TheKeyboardMovesAndChoosesAndSkipsWhatIsDisabled) {
     letter(U'c');
     EXPECT_EQ(commands(), (std::vector<USHORT>{kClear, kCopy}));
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), owner);
+    // An item asked for that cannot be chosen now: the highlight goes on to
+    // the next that can.
+    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(kCopy, TRUE),
+               MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED));
+    popUpAt(40, 100, PU_KEYBOARD | PU_SELECTITEM, kCopy);
+    EXPECT_EQ(pm::menu::MenuWindow::from(menu)->hilite(), 2);
+    key(host::Key::Escape);
 }
 
 TEST_F(PopupMenuTest, NearTheFootOfTheScreenItOpensAboveThePoint) {

@@ -65,6 +65,9 @@ void MenuMode::popUp(POINTL corner, int index) {
     LONG y = corner.y - size.cy >= 0 ? corner.y - size.cy : corner.y;
     WinSetWindowPos(root_.hwnd(), HWND_TOP, x, y, size.cx, size.cy,
                     SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER);
+    // A highlight asked for lands on the first item that can be chosen.
+    if (root_.items().valid(index) && !root_.items().at(index).selectable())
+        index = root_.items().nextSelectable(index, 1);
     root_.setHilite(index);
     armed_ = false;
 }
