@@ -77,6 +77,7 @@ TEST(ProgramClose, EveryWayAsksTheSameQuestionAndNoStopsNothing) {
         ++asked;
         p.must("key n tap");
         ASSERT_TRUE(p.waitUntil([&] { return p.findBox("Really want", false) == 0; }));
+        ASSERT_TRUE(p.waitForFrameActive());
         EXPECT_TRUE(traced(p, {"DosKillProcess", "DosKillThread"}).empty());
         EXPECT_TRUE(qvtest::running(interp));
     }
@@ -97,8 +98,9 @@ TEST(ProgramClose, YesStopsTheInterpreterAndTheFrameStopsItAgain) {
         p.mayEnd("key y tap");
         EXPECT_EQ(p.waitExit(), 1);
 
-        // The same three stops twice: after Yes, and as the frame is
-        // destroyed; what the second one finds gone changes nothing.
+        // The same stops twice: after Yes, and as the frame is destroyed;
+        // what either finds gone (the exit watcher may have seen the
+        // interpreter's end and ended) changes nothing.
         qvtest::Bindings bound;
         std::string differs = qvtest::matchCalls(
             traced(p, {"DosExecPgm", "_beginthread"}),
@@ -117,7 +119,7 @@ TEST(ProgramClose, YesStopsTheInterpreterAndTheFrameStopsItAgain) {
         differs = qvtest::matchCalls(
             stops,
             {"WinMessageBox 1 $frame \"Really want to close Quorvex ?\" \"Quorvex/2\" 0 0x14",
-             "DosKillProcess 0 $pid = 0", "DosKillThread $watcher = 0", "DosKillThread $pump = 0",
+             "DosKillProcess 0 $pid = 0", "DosKillThread $watcher = $_", "DosKillThread $pump = 0",
              "DosKillThread $writer = 0", "WinDestroyWindow $frame", "DosKillProcess 0 $pid = $_",
              "DosKillThread $watcher = $_", "DosKillThread $pump = $_",
              "DosKillThread $writer = $_"},

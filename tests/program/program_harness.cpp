@@ -374,6 +374,15 @@ unsigned long Program::waitForBox(const std::string& text, int timeoutMs) {
     return found;
 }
 
+bool Program::waitForFrameActive(int timeoutMs) {
+    return waitUntil(
+        [&] {
+            unsigned long f = frame();
+            return command("active") == std::to_string(f) && holdsFocus(f);
+        },
+        timeoutMs);
+}
+
 bool Program::waitUntil(const std::function<bool()>& pred, int timeoutMs) {
     return qvtest::waitUntil(pred, std::chrono::milliseconds(timeoutMs),
                              std::chrono::milliseconds(20));

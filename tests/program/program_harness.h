@@ -84,6 +84,10 @@ public:
     // All the texts inside a top-level window, joined by newlines.
     std::string windowTexts(unsigned long hwnd);
 
+    // Once a box or dialog has gone: the frame is active again and holds
+    // the focus, so that keys and accelerators reach it.
+    bool waitForFrameActive(int timeoutMs = 20000);
+
     bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 20000);
     bool waitForPane(const std::string& needle, int timeoutMs = 20000);
 

@@ -56,6 +56,18 @@ pid_t parentOf(pid_t pid) {
     return parent;
 }
 
+// The top-level windows, the focus and the active window, for a failure.
+std::string windowsSeen(Program& p) {
+    if (auto status = p.waitStatus(0))
+        return "the program has ended, wait status " + std::to_string(*status) + "; its folder " +
+               p.dir();
+    std::string seen = "focus " + p.command("focus").value_or("?") + ", active " +
+                       p.command("active").value_or("?") + "; windows:\n";
+    for (auto& w : p.windows())
+        seen += std::to_string(w.hwnd) + " " + w.cls + " " + w.flags + " " + w.text + "\n";
+    return seen;
+}
+
 TEST(ProgramPipes, TheInterpreterReadsA4096BytePipeAndWritesToA65536ByteOne) {
     // The command pipe holds 4096 bytes; the output pipe is larger,
     // so that a flood of output keeps flowing while the pane catches up.
@@ -70,9 +82,11 @@ TEST(ProgramPipes, TheInterpreterReadsA4096BytePipeAndWritesToA65536ByteOne) {
 }
 
 TEST(ProgramOutput, OutputThatArrivesWhileADialogIsUpIsShownAtOnce) {
-    // The interpreter prints each line the test gives it through a FIFO.
-    Program p("#!/bin/sh\nd=$(dirname \"$0\")\nmkfifo \"$d/gate\"\n"
-              "while read -r line < \"$d/gate\"; do printf '%s\\n' \"$line\"; done\n");
+    // The interpreter prints each line the test gives it through a FIFO,
+    // which it holds open for writing too: a writer's close is then no end
+    // of its input.
+    Program p("#!/bin/sh\nd=$(dirname \"$0\")\nmkfifo \"$d/gate\"\nexec 3<>\"$d/gate\"\n"
+              "while read -r line <&3; do printf '%s\\n' \"$line\"; done\n");
     ASSERT_NE(p.frame(), 0u);
     struct Dialog {
         const char* name;
@@ -90,14 +104,15 @@ TEST(ProgramOutput, OutputThatArrivesWhileADialogIsUpIsShownAtOnce) {
         SCOPED_TRACE(d.name);
         for (const char* c : d.open)
             p.must(c);
-        ASSERT_NE(p.waitForBox(d.shows), 0u);
+        ASSERT_NE(p.waitForBox(d.shows), 0u) << windowsSeen(p);
         std::string line = std::string("while ") + d.name + " is up\n";
         ASSERT_TRUE(writeToFifo(p, p.dir() + "/gate", line));
         shown += line;
         EXPECT_TRUE(p.waitForPane(shown)) << p.paneText();
         EXPECT_NE(p.findBox(d.shows, false), 0u) << "the dialog went away";
         p.must(d.close);
-        ASSERT_TRUE(p.waitUntil([&] { return p.findBox(d.shows, false) == 0; }));
+        ASSERT_TRUE(p.waitUntil([&] { return p.findBox(d.shows, false) == 0; })) << windowsSeen(p);
+        ASSERT_TRUE(p.waitForFrameActive()) << windowsSeen(p);
     }
     EXPECT_EQ(p.paneText(), shown);
 }
