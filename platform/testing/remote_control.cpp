@@ -8,6 +8,8 @@
 //   children <hwnd>              hwnd class id flags x y cx cy, one per line
 //   text <hwnd>                  the window's text
 //   tail <hwnd> <n>              the last n bytes of the window's text
+//   styles <hwnd>                a multi-line edit's styled runs: from to flags
+//                                colour (hex), one a line
 //   send <hwnd> <msg> <mp1> <mp2>  WinSendMsg with numbers; answers the result
 //   key <name> <down|up|tap> [shift] [ctrl] [alt]
 //   type <text>                  the rest of the line as typed text
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string_view>
@@ -134,6 +137,28 @@ std::string execute(const std::string& line, bool& ok) {
         if (cmd == "tail" && buf.size() > tail)
             buf.erase(0, buf.size() - tail);
         return buf;
+    }
+    if (cmd == "styles") {
+        HWND h = 0;
+        in >> h;
+        LONG length = LONGFROMMR(WinSendMsg(h, MLM_QUERYTEXTLENGTH, 0, 0));
+        std::string out;
+        for (LONG pos = 0; pos < length;) {
+            MLESTYLE st{};
+            bool styled = SHORT1FROMMR(WinSendMsg(h, MLM_QUERYSTYLE, MPFROMLONG(pos), &st));
+            LONG end = st.iptStart + st.cch;
+            if (end <= pos)
+                break;
+            if (styled) {
+                char line[80];
+                snprintf(line, sizeof line, "%ld %ld %lu %06lx\n", static_cast<long>(pos),
+                         static_cast<long>(end), static_cast<unsigned long>(st.fl),
+                         static_cast<unsigned long>(st.clrFore));
+                out += line;
+            }
+            pos = end;
+        }
+        return out;
     }
     if (cmd == "send") {
         HWND h = 0;

@@ -6,15 +6,15 @@
    The launcher tells the window of its error messages, its writes to stderr
    and its prompts just before it writes them, over a link of their own: the
    two do not arrive in step. What keeps a match exact is where the bytes can
-   be. They come after every output byte counted before the announcement was
-   written (the link's reader says how many), and after what the launcher
-   announced before them. They are looked for once they are written and the
-   output has gone quiet, so that they are in the pane: found exactly once
-   where they can be, they are theirs. Found twice (the command printed the
-   same text), not at all (split by another writer, cut from the pane) or
-   only over an echo, they stay plain: a wrong colour is worse than none. The
-   rest of one write comes right behind its beginning, and is looked for
-   there only. */
+   be: after every output byte counted before the announcement was written
+   (the link's reader says how many), after what the launcher announced
+   before them and before what it announced after, and never over an echo.
+   They are looked for once they are written and the output has gone quiet,
+   so that they are in the pane, all that are waiting at once (see
+   MatchResolve). What cannot be placed for certain (the same text twice
+   within reach, bytes split by another writer or cut from the pane) stays
+   plain: a wrong colour is worse than none. The rest of one write comes
+   right behind its beginning, and is looked for there only. */
 #include "console.h"
 
 #include <algorithm>
@@ -105,46 +105,105 @@ static BOOL OverEcho(const OUTPUTMATCH* pm, uint64_t ullFrom, uint64_t ullTo) {
     return it != v.end() && it->ullFrom < ullTo;
 }
 
-/* The first place at or after ullFrom where strBytes lies outside every
-   echo: 1 found, 0 none, -1 not to be known. */
+/* Where strBytes lies within [ullFrom, ullTo) outside every echo: the
+   first place, or with fBackward the last. 1 found, 0 none, -1 not to be
+   known. */
 static int FindOutsideEchoes(const OUTPUTMATCH* pm, PFNFINDTEXT pfnFind, void* pv,
-                             const std::string& strBytes, uint64_t ullFrom, uint64_t* pullAt) {
+                             const std::string& strBytes, uint64_t ullFrom, uint64_t ullTo,
+                             BOOL fBackward, uint64_t* pullAt) {
     for (int iSkip = 0; iSkip < ECHO_SKIPS_MAX; iSkip++) {
-        int rc = pfnFind(pv, strBytes, ullFrom, pm->ullEnd, pullAt);
+        int rc = pfnFind(pv, strBytes, ullFrom, ullTo, fBackward, pullAt);
         if (rc != 1 || !OverEcho(pm, *pullAt, *pullAt + strBytes.size()))
             return rc;
-        ullFrom = *pullAt + 1;
+        if (fBackward) {
+            if (*pullAt + strBytes.size() == 0)
+                return 0;
+            ullTo = *pullAt + strBytes.size() - 1;
+        } else
+            ullFrom = *pullAt + 1;
     }
     return -1;
 }
 
+/* Whether strBytes lies exactly at ullAt. */
+static BOOL FoundAt(PFNFINDTEXT pfnFind, void* pv, const std::string& strBytes, uint64_t ullAt) {
+    uint64_t ullFound = 0;
+    return pfnFind(pv, strBytes, ullAt, ullAt + strBytes.size(), FALSE, &ullFound) == 1 &&
+           ullFound == ullAt;
+}
+
+#define NOWHERE ((uint64_t)-1)
+
+/* The announced bytes lie in the pane in the order they were written, each
+   after its lower bound, none over an echo. Placed as early as that allows,
+   and again as late, a text that lands in the same place both times can be
+   nowhere else: it is that text. Where the two differ (the same text twice
+   in reach, say the same prompt after each of several commands that came
+   at once, with the same text printed between), or either finds none, it
+   stays plain. */
 void MatchResolve(POUTPUTMATCH pm, PFNFINDTEXT pfnFind, void* pv, std::vector<FOUNDTEXT>& vFound) {
-    for (; pm->cWritten > 0; pm->cWritten--) {
-        ANNOUNCED a = std::move(pm->vAnnounced.front());
-        pm->vAnnounced.pop_front();
-        uint64_t ullFrom = std::max(a.ullFrom, pm->ullChain);
-        uint64_t ullAt = 0, ullSecond = 0;
-        BOOL fFound = FALSE;
-        if (a.fMore) {
-            uint64_t ullNext = pm->ullLastEnd;
-            fFound = pm->fLastFound &&
-                     pfnFind(pv, a.strBytes, ullNext, ullNext + a.strBytes.size(), &ullAt) == 1 &&
-                     ullAt == ullNext;
-        } else if (FindOutsideEchoes(pm, pfnFind, pv, a.strBytes, ullFrom, &ullAt) == 1) {
-            fFound = FindOutsideEchoes(pm, pfnFind, pv, a.strBytes, ullAt + 1, &ullSecond) == 0;
-        }
-        if (fFound) {
-            FOUNDTEXT f;
-            f.ullFrom = ullAt;
-            f.ullTo = ullAt + a.strBytes.size();
-            f.kind = a.kind;
-            f.ulFailure = a.ulFailure;
-            vFound.push_back(f);
-            pm->ullChain = f.ullTo;
-            pm->ullLastEnd = f.ullTo;
-        } else {
-            pm->ullChain = ullFrom + a.strBytes.size();
-        }
-        pm->fLastFound = fFound;
+    size_t n = pm->cWritten;
+    if (n == 0)
+        return;
+    /* Those not known to be written yet may be in the pane already: as
+       late as can be, they bound the ones before them. */
+    size_t m = pm->vAnnounced.size();
+    std::vector<uint64_t> vEarly(n, NOWHERE), vLate(m, NOWHERE);
+    /* As early as can be. */
+    uint64_t ullChain = pm->ullChain;
+    BOOL fPrevFound = pm->fLastFound;
+    uint64_t ullPrevEnd = pm->ullLastEnd;
+    for (size_t i = 0; i < n; i++) {
+        const ANNOUNCED& a = pm->vAnnounced[i];
+        uint64_t ullFrom = std::max(a.ullFrom, ullChain);
+        uint64_t ullAt = 0;
+        /* The rest of a write lies right behind its beginning, unless
+           another writer came between. */
+        if (a.fMore && fPrevFound && FoundAt(pfnFind, pv, a.strBytes, ullPrevEnd))
+            vEarly[i] = ullPrevEnd;
+        else if (FindOutsideEchoes(pm, pfnFind, pv, a.strBytes, ullFrom, pm->ullEnd, FALSE,
+                                   &ullAt) == 1)
+            vEarly[i] = ullAt;
+        fPrevFound = vEarly[i] != NOWHERE;
+        if (fPrevFound)
+            ullChain = ullPrevEnd = vEarly[i] + a.strBytes.size();
+        else
+            ullChain = ullFrom + a.strBytes.size();
     }
+    pm->ullChain = ullChain;
+    pm->fLastFound = fPrevFound;
+    pm->ullLastEnd = ullPrevEnd;
+    /* As late as can be: each ends before the next begins. */
+    uint64_t ullBefore = pm->ullEnd;
+    BOOL fNextFound = FALSE;
+    uint64_t ullNextStart = 0;
+    for (size_t i = m; i-- > 0;) {
+        const ANNOUNCED& a = pm->vAnnounced[i];
+        const ANNOUNCED* pNext = i + 1 < m ? &pm->vAnnounced[i + 1] : NULL;
+        uint64_t ullAt = 0;
+        /* The next one, the rest of this write, begins where this ends. */
+        if (pNext != NULL && pNext->fMore && fNextFound && ullNextStart >= a.strBytes.size() &&
+            ullNextStart - a.strBytes.size() >= a.ullFrom &&
+            FoundAt(pfnFind, pv, a.strBytes, ullNextStart - a.strBytes.size()))
+            vLate[i] = ullNextStart - a.strBytes.size();
+        else if (ullBefore >= a.ullFrom && FindOutsideEchoes(pm, pfnFind, pv, a.strBytes, a.ullFrom,
+                                                             ullBefore, TRUE, &ullAt) == 1)
+            vLate[i] = ullAt;
+        fNextFound = vLate[i] != NOWHERE;
+        if (fNextFound)
+            ullBefore = ullNextStart = vLate[i];
+    }
+    for (size_t i = 0; i < n; i++) {
+        const ANNOUNCED& a = pm->vAnnounced[i];
+        if (vEarly[i] == NOWHERE || vEarly[i] != vLate[i])
+            continue;
+        FOUNDTEXT f;
+        f.ullFrom = vEarly[i];
+        f.ullTo = vEarly[i] + a.strBytes.size();
+        f.kind = a.kind;
+        f.ulFailure = a.ulFailure;
+        vFound.push_back(f);
+    }
+    pm->vAnnounced.erase(pm->vAnnounced.begin(), pm->vAnnounced.begin() + (std::ptrdiff_t)n);
+    pm->cWritten = 0;
 }

@@ -143,10 +143,11 @@ typedef struct _FOUNDTEXT {
 } FOUNDTEXT;
 
 /* Looks for strBytes in the pane, beginning at or after ullFrom and ending
-   by ullTo: 1 with *pullAt where, 0 when it is not there, -1 when some of
-   that text is no longer there to look at. */
+   by ullTo, the first place or with fBackward the last: 1 with *pullAt
+   where, 0 when it is not there, -1 when some of that text is no longer
+   there to look at. */
 typedef int (*PFNFINDTEXT)(void* pv, const std::string& strBytes, uint64_t ullFrom, uint64_t ullTo,
-                           uint64_t* pullAt);
+                           BOOL fBackward, uint64_t* pullAt);
 
 /* The pane took cb bytes of output, or an echo (whose start is given). */
 void MatchOutput(POUTPUTMATCH pm, uint64_t cb);
@@ -165,6 +166,43 @@ BOOL MatchWaiting(const OUTPUTMATCH* pm);
    announcement once, in order; what is found exactly goes to vFound. */
 void MatchResolve(POUTPUTMATCH pm, PFNFINDTEXT pfnFind, void* pv, std::vector<FOUNDTEXT>& vFound);
 
+/* The colours of each kind of text, and of the pane under it. */
+typedef struct _PALETTE {
+    ULONG aclrKind[TK_COUNT];
+    ULONG clrText, clrBackground;
+} PALETTE;
+extern const PALETTE paletteLight, paletteDark;
+/* How far apart two colours are to the eye: 1 (the same) to 21 (black on
+   white), as the accessibility guidelines reckon it. */
+double ContrastRatio(ULONG clrA, ULONG clrB);
+
+/* What the pane coloured, and what it is told by the launcher. */
+typedef struct _COLOUR {
+    PFNWP pfnNext;
+    OUTPUTMATCH match;
+    const PALETTE* ppal;
+    BOOL fDarkSet; /* the pane wears the dark colours */
+    /* An echo is being appended: the pane's inserts until it is done. */
+    BOOL fEchoing;
+    std::vector<uint64_t> vcbInserts;
+    std::deque<FOUNDTEXT> vShown; /* coloured, in order */
+    /* The errorInfo of each failed command, numbered from ulFirstFailure. */
+    std::deque<std::string> vstrFailures;
+    uint64_t ulFirstFailure;
+    size_t cbFailures;
+    std::string strParts; /* of a message too long for one line */
+    TEXTKIND kindLast;    /* of the last bytes announced */
+    uint64_t cbPumpedSeen;
+    BOOL fTimer;
+    /* The commands that ran without an error. */
+    std::vector<std::string> vstrRan;
+    size_t cbRan;
+    BOOL fRanCut;     /* some were too many to keep */
+    BOOL fHeard;      /* the launcher tells what it writes */
+    HWND hwndDetails; /* the box with an error's errorInfo */
+    PFNWP pfnDetailsFrame, pfnDetailsText;
+} COLOUR;
+
 /* One console session: the window it serves and everything it keeps. */
 typedef struct _CONSOLE {
     HWND hwndFrame;
@@ -181,7 +219,8 @@ typedef struct _CONSOLE {
     PANEFLOW flow;
     ZOOM zoom;
     FINDBAR find;
-    HWND hwndPaneMenu;         /* the pane's context menu */
+    HWND hwndPaneMenu; /* the pane's context menu */
+    COLOUR colour;
     BOOL fToldCannotInterrupt; /* said once, then the key does nothing */
 } CONSOLE, *PCONSOLE;
 
@@ -207,8 +246,9 @@ BOOL ConsolePasteLines(PCONSOLE pcs);
 void SplitPastedText(std::string_view text, std::vector<std::string>& vstrLines,
                      std::string& strRest);
 
-/* A message from the console launcher's link. */
-void ConsoleLinkMessage(PCONSOLE pcs, const std::string& strLine);
+/* A message from the console launcher's link, and the output bytes all
+   written before it. */
+void ConsoleLinkMessage(PCONSOLE pcs, const std::string& strLine, uint64_t cbOutputBefore);
 
 /* Ctrl+Break, or Ctrl+C with nothing selected in hwnd, pressed. */
 BOOL ConsoleIsInterruptKey(HWND hwnd, MPARAM mp1, MPARAM mp2);
@@ -316,5 +356,22 @@ BOOL ZoomKey(PCONSOLE pcs, MPARAM mp1, MPARAM mp2);
 BOOL ZoomWheel(PCONSOLE pcs, MPARAM mp1, MPARAM mp2);
 /* Larger or smaller by points, within 6 and 72. */
 void ZoomBy(PCONSOLE pcs, LONG lSteps);
+
+/* Colour in the pane: echoes, prompts, errors and stderr, drawn over the
+   text; the launcher's messages about what it writes. */
+BOOL ColourInstall(PCONSOLE pcs);
+void ColourLinkMessage(PCONSOLE pcs, const std::string& strLine, uint64_t cbOutputBefore);
+/* Around the append of a line's echo. */
+void ColourEchoBegin(PCONSOLE pcs);
+void ColourEchoEnd(PCONSOLE pcs);
+/* The box with a failed command's errorInfo. */
+void ErrorDetailsShow(PCONSOLE pcs, const std::string& strInfo);
+void ErrorDetailsClose(PCONSOLE pcs);
+
+/* Ctrl+Shift+S: the commands that ran without an error, saved as a script
+   that source replays. */
+BOOL IsSaveCommandsKey(MPARAM mp1, MPARAM mp2);
+void ConsoleSaveCommands(PCONSOLE pcs);
+std::string CommandScript(const std::vector<std::string>& vstrRan);
 
 #endif

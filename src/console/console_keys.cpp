@@ -18,7 +18,9 @@ void ConsoleSubmitLines(PCONSOLE pcs, const std::vector<std::string>& vstrLines,
         std::string strSend;
         for (const std::string& strLine : vstrLines)
             strSend += strLine + "\r\n";
+        ColourEchoBegin(pcs);
         AppendToPane(pcs->hwndPane, strSend.c_str());
+        ColourEchoEnd(pcs);
         QueueCommand(hpipeCmdWrite, strSend.data(), (ULONG)strSend.size());
     }
     for (const std::string& strLine : vstrLines)
@@ -36,10 +38,12 @@ std::string ConsoleFieldText(HWND hwnd) {
     return str;
 }
 
-void ConsoleLinkMessage(PCONSOLE pcs, const std::string& strLine) {
+void ConsoleLinkMessage(PCONSOLE pcs, const std::string& strLine, uint64_t cbOutputBefore) {
     /* Answers to completion requests begin with the request's number. */
     if (!strLine.empty() && strLine[0] >= '0' && strLine[0] <= '9')
         ConsoleCompletionAnswer(pcs, strLine);
+    else
+        ColourLinkMessage(pcs, strLine, cbOutputBefore);
 }
 
 static BOOL IsPasteKey(USHORT fs, MPARAM mp2) {
@@ -132,9 +136,10 @@ static MRESULT EXPENTRY FrameConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARA
     PCONSOLE pcs = ConsoleOf(hwnd);
     if (msg == WM_LINKMESSAGES) {
         std::vector<std::string> vstrLines;
-        TakeLinkMessages(vstrLines);
-        for (const std::string& strLine : vstrLines)
-            ConsoleLinkMessage(pcs, strLine);
+        std::vector<uint64_t> vcbBefore;
+        TakeLinkMessages(vstrLines, &vcbBefore);
+        for (size_t i = 0; i < vstrLines.size(); i++)
+            ConsoleLinkMessage(pcs, vstrLines[i], vcbBefore[i]);
         return 0;
     }
     /* The list of candidates is placed for the field as it was. */
@@ -151,7 +156,9 @@ static MRESULT EXPENTRY FrameConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARA
           (fs & KC_KEYUP) && (vk == VK_ENTER || vk == VK_NEWLINE)))
         return pcs->pfnFrameNext(hwnd, msg, mp1, mp2);
     std::string strLine = ConsoleFieldText(pcs->hwndEntry);
+    ColourEchoBegin(pcs);
     MRESULT mr = pcs->pfnFrameNext(hwnd, msg, mp1, mp2);
+    ColourEchoEnd(pcs);
     ConsoleSubmitLines(pcs, {strLine}, TRUE);
     return mr;
 }
@@ -181,6 +188,7 @@ BOOL ConsoleInstall(HWND hwndFrameWnd, HWND hwndEntryField) {
         WinSetWindowPtr(pcs->hwndPane, QWL_USER, pcs);
         PaneFlowInstall(pcs);
         ZoomInstall(pcs);
+        ColourInstall(pcs);
         pcs->pfnPaneNext = WinSubclassWindow(pcs->hwndPane, PaneConsoleProc);
     }
     pcs->pfnFrameNext = WinSubclassWindow(hwndFrameWnd, FrameConsoleProc);

@@ -134,6 +134,10 @@ static BOOL CommandKey(PCONSOLE pcs, MPARAM mp1, MPARAM mp2) {
         ConsoleSavePane(pcs);
         return TRUE;
     }
+    if (IsSaveCommandsKey(mp1, mp2)) {
+        ConsoleSaveCommands(pcs);
+        return TRUE;
+    }
     if (IsPaneMenuKey(mp1, mp2)) {
         PaneMenuShow(pcs, TRUE, 0, 0);
         return TRUE;

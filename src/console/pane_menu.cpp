@@ -11,6 +11,7 @@
 #define IDM_PANE_SAVE 0x7C25
 #define IDM_PANE_LARGER 0x7C26
 #define IDM_PANE_SMALLER 0x7C27
+#define IDM_PANE_SAVECOMMANDS 0x7C28
 
 /* Where the keyboard opens it: near the pane's upper-left corner. */
 #define PANE_MENU_INSET 24
@@ -26,6 +27,7 @@ BOOL PaneMenuCreate(PCONSOLE pcs) {
         {IDM_PANE_FIND, "~Find...\tCtrl+F"},
         {IDM_PANE_CLEAR, "C~lear\tCtrl+L"},
         {IDM_PANE_SAVE, "~Save...\tCtrl+S"},
+        {IDM_PANE_SAVECOMMANDS, "Save C~ommands...\tCtrl+Shift+S"},
         {0, NULL},
         {IDM_PANE_LARGER, "Lar~ger\tCtrl++"},
         {IDM_PANE_SMALLER, "S~maller\tCtrl+-"},
@@ -114,6 +116,9 @@ BOOL PaneMenuCommand(PCONSOLE pcs, USHORT usCmd) {
         return TRUE;
     case IDM_PANE_SAVE:
         ConsoleSavePane(pcs);
+        return TRUE;
+    case IDM_PANE_SAVECOMMANDS:
+        ConsoleSaveCommands(pcs);
         return TRUE;
     case IDM_PANE_LARGER:
     case IDM_PANE_SMALLER:

@@ -18,7 +18,8 @@ struct Pane {
     uint64_t gone = 0;
 };
 
-int FindInPane(void* pv, const std::string& bytes, uint64_t from, uint64_t to, uint64_t* at) {
+int FindInPane(void* pv, const std::string& bytes, uint64_t from, uint64_t to, BOOL backward,
+               uint64_t* at) {
     const Pane& pane = *static_cast<const Pane*>(pv);
     if (from < pane.gone)
         return -1;
@@ -26,8 +27,8 @@ int FindInPane(void* pv, const std::string& bytes, uint64_t from, uint64_t to, u
         to = pane.text.size();
     if (from >= to || to - from < bytes.size())
         return 0;
-    size_t pos = pane.text.find(bytes, from);
-    if (pos == std::string::npos || pos + bytes.size() > to)
+    size_t pos = backward ? pane.text.rfind(bytes, to - bytes.size()) : pane.text.find(bytes, from);
+    if (pos == std::string::npos || pos < from || pos + bytes.size() > to)
         return 0;
     *at = pos;
     return 1;
@@ -182,7 +183,26 @@ const Case kCases[] = {
     {"the rest of a write that another writer split from it",
      {told(TK_ERROR, "first half "), more("second half\n"), out("first half "), out("<exec>"),
       out("second half\n"), written()},
-     {"error:first half @0"}},
+     {"error:first half @0", "error:second half\n@17"}},
+    {"a long message of one letter over and over: its line end places it",
+     {told(TK_ERROR, std::string(1900, 'x')), more(std::string(1900, 'x')),
+      more(std::string(100, 'x') + "\n"), out(std::string(3900, 'x') + "\n"), written()},
+     {"error:" + std::string(1900, 'x') + "@0", "error:" + std::string(1900, 'x') + "@1900",
+      "error:" + std::string(100, 'x') + "\n@3800"}},
+    {"the same long message printed by the command too",
+     {told(TK_ERROR, std::string(1900, 'x'), 0), more(std::string(1900, 'x')),
+      more(std::string(100, 'x') + "\n"), out(std::string(3900, 'x') + "\n"),
+      out(std::string(3900, 'x') + "\n"), written()},
+     {}},
+    {"several commands at once: each prompt is the one between its neighbours",
+     {told(TK_PROMPT, "% "), out("% "), echo("a\r\n"), echo("b\r\n"), echo("c\r\n"), out("1\n"),
+      told(TK_PROMPT, "% "), out("% "), told(TK_ERROR, "oops\n"), out("oops\n"),
+      told(TK_PROMPT, "% "), out("% "), out("3\n"), told(TK_PROMPT, "% "), out("% "), written()},
+     {"prompt:% @0", "prompt:% @13", "error:oops\n@15", "prompt:% @20", "prompt:% @24"}},
+    {"several prompts with the same text printed among them",
+     {told(TK_PROMPT, "% ", 0), told(TK_PROMPT, "% ", 0), out("% "), out("50% "), out("% "),
+      written()},
+     {}},
     {"bytes that are not UTF-8",
      {told(TK_STDERR, "\xff\xfe\xc3(\n"), out("\xff\xfe\xc3(\n"), written()},
      {"stderr:\xff\xfe\xc3(\n@0"}},
@@ -203,6 +223,9 @@ const Case kCases[] = {
     {"an error the pane has already dropped",
      {told(TK_ERROR, "boom\n"), out("boom\n"), cut(3), written()},
      {}},
+    {"bytes in the pane before they are known to be written bound those before them",
+     {told(TK_PROMPT, "% "), out("% "), told(TK_PROMPT, "% "), out("% ")},
+     {"prompt:% @0"}},
     {"not yet written: waits", {told(TK_STDERR, "late\n")}, {}},
 };
 
