@@ -34,6 +34,9 @@ typedef struct _HISTORY {
 } HISTORY, *PHISTORY;
 
 void HistoryAdd(PHISTORY phist, const std::string& strLine);
+/* Whether the text (lines, each ending in a newline) is a whole command,
+   as Tcl's `info complete` says. */
+BOOL IsCompleteCommand(std::string_view strScript);
 /* The next older (fBack) or newer entry that begins with the draft and
    holds at most cbMax bytes; FALSE when there is none, and the field should
    stay as it is. */
@@ -203,6 +206,22 @@ typedef struct _COLOUR {
     PFNWP pfnDetailsFrame, pfnDetailsText;
 } COLOUR;
 
+/* A command typed, pasted or recalled over several lines. */
+typedef struct _CONTINUATION {
+    std::string strBlock;   /* lines sent since the last whole command, each with its "\n" */
+    BOOL fLauncherTells;    /* the launcher says what it holds */
+    std::string strPending; /* what it says it holds: the lines so far, or nothing */
+    std::string strDropped; /* says that an unfinished command was dropped */
+    HWND hwndStrip;         /* shows the unfinished command over the pane's foot */
+} CONTINUATION;
+
+/* The editor of a block of lines, above the entry field. */
+typedef struct _BLOCKEDITOR {
+    HWND hwnd;
+    PFNWP pfnNext;
+    BOOL fSwallowEnterUp; /* the Enter that sent the block: its release sends nothing */
+} BLOCKEDITOR;
+
 /* One console session: the window it serves and everything it keeps. */
 typedef struct _CONSOLE {
     HWND hwndFrame;
@@ -221,6 +240,8 @@ typedef struct _CONSOLE {
     FINDBAR find;
     HWND hwndPaneMenu; /* the pane's context menu */
     COLOUR colour;
+    CONTINUATION cont;
+    BLOCKEDITOR block;
     BOOL fToldCannotInterrupt; /* said once, then the key does nothing */
 } CONSOLE, *PCONSOLE;
 
@@ -249,6 +270,38 @@ void SplitPastedText(std::string_view text, std::vector<std::string>& vstrLines,
 /* A message from the console launcher's link, and the output bytes all
    written before it. */
 void ConsoleLinkMessage(PCONSOLE pcs, const std::string& strLine, uint64_t cbOutputBefore);
+
+/* The unfinished command: what the window shows of it while the
+   interpreter waits for its rest, and Ctrl+C, which drops it. */
+BOOL ContinuationCreate(PCONSOLE pcs);
+void ContinuationPlace(PCONSOLE pcs);
+/* Shows the note as things now stand, or hides it. */
+void ContinuationRefresh(PCONSOLE pcs);
+/* Lines sent: kept in the history one entry per whole command. */
+void ContinuationLinesSent(PCONSOLE pcs, const std::vector<std::string>& vstrLines);
+/* "pending" and "abandoned" from the launcher (FALSE: not one of them). */
+BOOL ContinuationMessage(PCONSOLE pcs, const std::string& strWord, const std::string& strText);
+BOOL ConsoleIsUnfinished(PCONSOLE pcs);
+/* Asks the launcher to drop the unfinished command; FALSE when it cannot. */
+BOOL ConsoleAbandon(PCONSOLE pcs);
+/* The lines of a block of text, at its line ends (CR LF, LF or CR). */
+std::vector<std::string> BlockLines(const std::string& strText);
+
+/* The block editor: Up on a multi-line entry of the history, or Ctrl+E in
+   the entry field, opens it; Enter sends all its lines, Shift+Enter
+   starts a new line, Escape drops the block, Up on its first line and Down
+   on its last walk on through the history. */
+BOOL BlockEditorCreate(PCONSOLE pcs);
+void BlockEditorOpen(PCONSOLE pcs, const std::string& strText);
+void BlockEditorClose(PCONSOLE pcs);
+BOOL BlockEditorIsOpen(PCONSOLE pcs);
+void BlockEditorPlace(PCONSOLE pcs);
+std::string BlockEditorText(PCONSOLE pcs);
+/* The release of the Enter that sent a block. */
+BOOL BlockEditorSwallowsKey(PCONSOLE pcs, MPARAM mp1, MPARAM mp2);
+/* Up or Down through the history from the entry field or the editor:
+   a multi-line entry goes to the editor, any other to the field. */
+void ConsoleHistoryStep(PCONSOLE pcs, const std::string& strShown, BOOL fBack);
 
 /* Ctrl+Break, or Ctrl+C with nothing selected in hwnd, pressed. */
 BOOL ConsoleIsInterruptKey(HWND hwnd, MPARAM mp1, MPARAM mp2);

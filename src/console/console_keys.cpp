@@ -23,11 +23,19 @@ void ConsoleSubmitLines(PCONSOLE pcs, const std::vector<std::string>& vstrLines,
         ColourEchoEnd(pcs);
         QueueCommand(hpipeCmdWrite, strSend.data(), (ULONG)strSend.size());
     }
-    for (const std::string& strLine : vstrLines)
-        HistoryAdd(&pcs->hist, strLine);
-    if (pcs->fHistoryWritable && !pcs->hist.vstrUnsaved.empty() &&
-        HistoryFileSave(pcs->strHistoryPath.c_str(), pcs->hist.vstrUnsaved))
-        pcs->hist.vstrUnsaved.clear();
+    ContinuationLinesSent(pcs, vstrLines);
+}
+
+void ConsoleHistoryStep(PCONSOLE pcs, const std::string& strShown, BOOL fBack) {
+    std::string strOut;
+    if (!HistoryWalk(&pcs->hist, strShown, fBack, RECALL_MAX, strOut))
+        return;
+    if (strOut.find('\n') != std::string::npos) {
+        BlockEditorOpen(pcs, strOut);
+        return;
+    }
+    BlockEditorClose(pcs);
+    WinSetWindowText(pcs->hwndEntry, strOut.c_str());
 }
 
 std::string ConsoleFieldText(HWND hwnd) {
@@ -40,10 +48,22 @@ std::string ConsoleFieldText(HWND hwnd) {
 
 void ConsoleLinkMessage(PCONSOLE pcs, const std::string& strLine, uint64_t cbOutputBefore) {
     /* Answers to completion requests begin with the request's number. */
-    if (!strLine.empty() && strLine[0] >= '0' && strLine[0] <= '9')
+    if (!strLine.empty() && strLine[0] >= '0' && strLine[0] <= '9') {
         ConsoleCompletionAnswer(pcs, strLine);
-    else
-        ColourLinkMessage(pcs, strLine, cbOutputBefore);
+        return;
+    }
+    size_t iSpace = strLine.find(' ');
+    std::string strWord = strLine.substr(0, iSpace);
+    if (strWord == "pending" || strWord == "abandoned") {
+        /* A long text comes in parts before it, which the colouring
+           gathers for every message. */
+        std::string strText = iSpace == std::string::npos ? "" : strLine.substr(iSpace + 1);
+        strText = pcs->colour.strParts + strText;
+        pcs->colour.strParts.clear();
+        ContinuationMessage(pcs, strWord, strText);
+        return;
+    }
+    ColourLinkMessage(pcs, strLine, cbOutputBefore);
 }
 
 static BOOL IsPasteKey(USHORT fs, MPARAM mp2) {
@@ -69,7 +89,8 @@ static MRESULT EXPENTRY EntryConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARA
     }
     if (msg == WM_CONTROL && (CandidateListControl(pcs, mp1) || FindBarControl(pcs, mp1)))
         return 0;
-    if (msg == WM_CHAR && CandidateListSwallowsKey(pcs, mp1, mp2))
+    if (msg == WM_CHAR &&
+        (CandidateListSwallowsKey(pcs, mp1, mp2) || BlockEditorSwallowsKey(pcs, mp1, mp2)))
         return MRFROMSHORT(TRUE);
     /* The wheel over any part of the window scrolls the pane (with Ctrl:
        sizes its text). */
@@ -92,9 +113,15 @@ static MRESULT EXPENTRY EntryConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARA
             return MRFROMSHORT(TRUE);
         if ((fs & KC_VIRTUALKEY) && !(fs & (KC_KEYUP | KC_SHIFT | KC_CTRL | KC_ALT)) &&
             (vk == VK_UP || vk == VK_DOWN)) {
-            std::string strOut;
-            if (HistoryWalk(&pcs->hist, ConsoleFieldText(hwnd), vk == VK_UP, RECALL_MAX, strOut))
-                WinSetWindowText(hwnd, strOut.c_str());
+            ConsoleHistoryStep(pcs, ConsoleFieldText(hwnd), vk == VK_UP);
+            return MRFROMSHORT(TRUE);
+        }
+        /* Ctrl+E: the field's text goes to the block editor, to be made a
+           command of several lines before any of it is sent (Enter with
+           any key held sends the line, as it always has). */
+        if ((fs & KC_CHAR) && (fs & KC_CTRL) && !(fs & (KC_KEYUP | KC_ALT | KC_SHIFT)) &&
+            (CHARMSG_CHR(mp2) | 0x20) == 'e') {
+            BlockEditorOpen(pcs, ConsoleFieldText(hwnd));
             return MRFROMSHORT(TRUE);
         }
     }
@@ -145,6 +172,12 @@ static MRESULT EXPENTRY FrameConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARA
     /* The list of candidates is placed for the field as it was. */
     if (msg == WM_SIZE)
         CandidateListClose(pcs);
+    if (msg == WM_WINDOWPOSCHANGED) {
+        MRESULT mr = pcs->pfnFrameNext(hwnd, msg, mp1, mp2);
+        BlockEditorPlace(pcs);
+        ContinuationPlace(pcs);
+        return mr;
+    }
     if (msg == WM_VSCROLL && pcs->hwndPane != NULLHANDLE)
         return WinSendMsg(pcs->hwndPane, msg, mp1, mp2);
     if (msg != WM_CHAR)
@@ -184,6 +217,8 @@ BOOL ConsoleInstall(HWND hwndFrameWnd, HWND hwndEntryField) {
     WinSetWindowPtr(hwndFrameWnd, QWL_USER, pcs);
     WinSetWindowPtr(hwndEntryField, QWL_USER, pcs);
     pcs->pfnEntryNext = WinSubclassWindow(hwndEntryField, EntryConsoleProc);
+    /* Before the pane's text size is set, which it takes too. */
+    BlockEditorCreate(pcs);
     if (pcs->hwndPane != NULLHANDLE) {
         WinSetWindowPtr(pcs->hwndPane, QWL_USER, pcs);
         PaneFlowInstall(pcs);
@@ -193,6 +228,7 @@ BOOL ConsoleInstall(HWND hwndFrameWnd, HWND hwndEntryField) {
     }
     pcs->pfnFrameNext = WinSubclassWindow(hwndFrameWnd, FrameConsoleProc);
     CandidateListCreate(pcs);
+    ContinuationCreate(pcs);
     if (pcs->hwndPane != NULLHANDLE) {
         FindBarCreate(pcs);
         PaneMenuCreate(pcs);

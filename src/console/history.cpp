@@ -14,11 +14,12 @@ void HistoryAdd(PHISTORY phist, const std::string& strLine) {
 }
 
 /* A line too long for the field is passed over: cut, it would run other
-   code than the one that was entered. */
+   code than the one that was entered. A command of several lines goes to
+   the block editor, which holds it whole. */
 static BOOL Matches(PHISTORY phist, size_t i, size_t cbMax) {
     const std::string& str = phist->vstrLines[i];
-    return str.size() <= cbMax && str.compare(0, phist->strDraft.size(), phist->strDraft) == 0 &&
-           str != phist->strShown;
+    return (str.size() <= cbMax || str.find('\n') != std::string::npos) &&
+           str.compare(0, phist->strDraft.size(), phist->strDraft) == 0 && str != phist->strShown;
 }
 
 BOOL HistoryWalk(PHISTORY phist, const std::string& strField, BOOL fBack, size_t cbMax,

@@ -1,5 +1,11 @@
 /* The history file: one line an entry, oldest first, replaced whole by
-   rename so that no reader ever sees it half written. */
+   rename so that no reader ever sees it half written. A command of several
+   lines is one entry: its first line is written as any entry is, each
+   further line on a line of its own behind a unit separator (U+001F), so
+   that a file of older versions, which has none, reads as it always did.
+   An entry that itself begins with a separator (U+001E or U+001F) is
+   written behind a record separator (U+001E), which only says that an
+   entry begins there. */
 #include "console.h"
 #include "sysutil.h"
 
@@ -25,15 +31,36 @@ BOOL HistoryFilePath(std::string& strPath) {
     return SysXdgFilePath(XDG_STATE, "quorvex/history", strPath);
 }
 
-/* An entry the file can hold: UTF-8 text without line ends or NULs. */
+#define ENTRY_START '\x1e'
+#define LINE_GOES_ON '\x1f'
+
+/* A line of an entry the file can hold: UTF-8 text without line ends or
+   NULs. */
+static BOOL IsReadableLine(std::string_view str) {
+    return str.find_first_of(std::string_view("\0\n\r", 3)) == std::string::npos && SysIsUtf8(str);
+}
+
 static BOOL IsReadable(const std::string& str) {
-    return !str.empty() && str.find_first_of(std::string_view("\0\n\r", 3)) == std::string::npos &&
+    return !str.empty() && str.find_first_of(std::string_view("\0\r", 2)) == std::string::npos &&
            SysIsUtf8(str);
 }
 
-/* An entry the file keeps: readable, and short enough. */
+/* The entry as the file holds it, without its last line end. */
+static std::string Encoded(const std::string& str) {
+    std::string strOut;
+    if (str[0] == ENTRY_START || str[0] == LINE_GOES_ON)
+        strOut += ENTRY_START;
+    for (char c : str) {
+        strOut += c;
+        if (c == '\n')
+            strOut += LINE_GOES_ON;
+    }
+    return strOut;
+}
+
+/* An entry the file keeps: readable, and short enough as written. */
 static BOOL IsStorable(const std::string& str) {
-    return str.size() <= HISTORY_ENTRY_MAX && IsReadable(str);
+    return IsReadable(str) && Encoded(str).size() <= HISTORY_ENTRY_MAX;
 }
 
 static HISTFILE ReadOpenFile(int fd, std::vector<std::string>& vstrLines) {
@@ -63,16 +90,36 @@ static HISTFILE ReadOpenFile(int fd, std::vector<std::string>& vstrLines) {
     }
     HISTFILE hf = HF_READ;
     size_t iStart = 0;
+    /* Whether the entry before may go on: it was read, and whole so far. */
+    BOOL fGoesOn = FALSE;
     while (iStart < strAll.size()) {
         size_t iEnd = strAll.find('\n', iStart);
         if (iEnd == std::string::npos)
             iEnd = strAll.size();
-        std::string strLine = strAll.substr(iStart, iEnd - iStart);
-        if (IsReadable(strLine))
-            vstrLines.push_back(strLine);
+        std::string_view strLine(strAll.data() + iStart, iEnd - iStart);
+        iStart = iEnd + 1;
+        if (!strLine.empty() && strLine[0] == LINE_GOES_ON) {
+            strLine.remove_prefix(1);
+            /* The lines of an entry whose first line was cut off with the
+               file's oldest part are dropped with it. */
+            if (!IsReadableLine(strLine)) {
+                /* Nothing of an entry that cannot be read whole. */
+                if (fGoesOn)
+                    vstrLines.pop_back();
+                fGoesOn = FALSE;
+                hf = HF_UNUSABLE;
+            } else if (fGoesOn) {
+                vstrLines.back().append("\n").append(strLine);
+            }
+            continue;
+        }
+        if (!strLine.empty() && strLine[0] == ENTRY_START)
+            strLine.remove_prefix(1);
+        fGoesOn = !strLine.empty() && IsReadableLine(strLine);
+        if (fGoesOn)
+            vstrLines.emplace_back(strLine);
         else if (!strLine.empty())
             hf = HF_UNUSABLE; /* keep what is readable, never write over the rest */
-        iStart = iEnd + 1;
     }
     if (vstrLines.size() > HISTORY_MAX)
         vstrLines.erase(vstrLines.begin(), vstrLines.end() - HISTORY_MAX);
@@ -91,7 +138,7 @@ HISTFILE HistoryFileLoad(const char* pszPath, std::vector<std::string>& vstrLine
 static BOOL ReplaceFile(const std::string& strPath, const std::vector<std::string>& vstrLines) {
     std::string strAll;
     for (const std::string& str : vstrLines)
-        strAll += str + "\n";
+        strAll += Encoded(str) + "\n";
     return SysReplaceFile(strPath, strAll, 0600);
 }
 

@@ -6,7 +6,7 @@
 
 static BOOL HasSelection(HWND hwnd) {
     PCONSOLE pcs = ConsoleOf(hwnd);
-    if (pcs != NULL && hwnd == pcs->hwndPane)
+    if (pcs != NULL && (hwnd == pcs->hwndPane || hwnd == pcs->block.hwnd))
         return LONGFROMMR(WinSendMsg(hwnd, MLM_QUERYSEL, MPFROMSHORT(MLFQS_MINSEL), 0)) !=
                LONGFROMMR(WinSendMsg(hwnd, MLM_QUERYSEL, MPFROMSHORT(MLFQS_MAXSEL), 0));
     MRESULT mr = WinSendMsg(hwnd, EM_QUERYSEL, 0, 0);
@@ -25,6 +25,10 @@ BOOL ConsoleIsInterruptKey(HWND hwnd, MPARAM mp1, MPARAM mp2) {
 }
 
 void ConsoleInterrupt(PCONSOLE pcs) {
+    /* While the interpreter waits for the rest of a command, there is none
+       running: the lines so far are dropped instead. */
+    if (ConsoleIsUnfinished(pcs) && ConsoleAbandon(pcs))
+        return;
     if (SendInterruptRequest() == NO_ERROR || pcs->fToldCannotInterrupt)
         return;
     /* Said once: the key then does nothing, and nothing is lost. */

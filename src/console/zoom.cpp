@@ -83,7 +83,7 @@ BOOL SettingsWriteFontSize(const char* pszPath, LONG lSize) {
 static void ApplyFontSize(PCONSOLE pcs) {
     char achFont[32];
     snprintf(achFont, sizeof achFont, "%ld.System VIO", (long)pcs->zoom.lPoints);
-    for (HWND hwnd : {pcs->hwndPane, pcs->hwndEntry})
+    for (HWND hwnd : {pcs->hwndPane, pcs->hwndEntry, pcs->block.hwnd})
         if (hwnd != NULLHANDLE)
             WinSetPresParam(hwnd, PP_FONTNAMESIZE, (ULONG)strlen(achFont) + 1, achFont);
 }

@@ -116,6 +116,77 @@ TEST(HistoryFile, EntriesTheFileCannotHoldAreLeftOut) {
     EXPECT_EQ(hf, HF_READ);
 }
 
+// A command of several lines is one entry, in the file too; a file of
+// older versions, with one line an entry, reads as it always did.
+TEST(HistoryFile, ACommandOfSeveralLinesIsOneEntryAndOldFilesReadAsBefore) {
+    qvtest::ScratchDir dir;
+    std::string thousand;
+    for (int i = 0; i < 1000; ++i)
+        thousand += (i ? "\n" : "") + std::string("set v") + std::to_string(i) + " 1";
+    struct Case {
+        const char* name;
+        std::string file;               // written as it is, then read
+        std::vector<std::string> saved; // or saved, then read back
+        std::vector<std::string> read;
+    } cases[] = {
+        {"an older file",
+         "puts \"a\\nb\"\nset x {\\}\n\tindented\n# {\n",
+         {},
+         {"puts \"a\\nb\"", "set x {\\}", "\tindented", "# {"}},
+        {"an older file's lone line of a block",
+         "proc p {} {\n    return 1\n}\n",
+         {},
+         {"proc p {} {", "    return 1", "}"}},
+        {"blocks",
+         "",
+         {"one", "proc p {} {\n    return 1\n}", "two"},
+         {"one", "proc p {} {\n    return 1\n}", "two"}},
+        {"a block with an empty line", "", {"proc p {} {\n\n}"}, {"proc p {} {\n\n}"}},
+        {"entries that begin with a separator",
+         "",
+         {"\x1e"
+          "first",
+          "\x1f"
+          "second",
+          "a\n\x1f"
+          "b\n\x1e"
+          "c"},
+         {"\x1e"
+          "first",
+          "\x1f"
+          "second",
+          "a\n\x1f"
+          "b\n\x1e"
+          "c"}},
+        {"a block of 1000 lines", "", {"before", thousand, "after"}, {"before", thousand, "after"}},
+        {"blocks with a NUL or not UTF-8 are refused",
+         "",
+         {"ok", std::string("a\nb\0c", 5), "x\n\xff\xfe", "still"},
+         {"ok", "still"}},
+        {"the lines of a block whose first line was cut off",
+         "\x1f"
+         "lost\n\x1f"
+         "too\nkept\n",
+         {},
+         {"kept"}},
+    };
+    for (const Case& c : cases) {
+        fs::path file = dir.path() / (std::string(c.name) + ".history");
+        if (!c.file.empty())
+            std::ofstream(file, std::ios::binary) << c.file;
+        else
+            ASSERT_TRUE(HistoryFileSave(file.c_str(), {c.saved.begin(), c.saved.end()})) << c.name;
+        HISTFILE hf;
+        EXPECT_EQ(load(file, &hf), c.read) << c.name;
+        EXPECT_EQ(hf, HF_READ) << c.name;
+        // And it stays so through the next save.
+        ASSERT_TRUE(HistoryFileSave(file.c_str(), {"next"})) << c.name;
+        std::vector<std::string> again = c.read;
+        again.push_back("next");
+        EXPECT_EQ(load(file), again) << c.name;
+    }
+}
+
 TEST(HistoryFile, AFileThatCannotBeParsedIsReadAsFarAsPossibleAndNeverWritten) {
     qvtest::ScratchDir dir;
     struct Case {
@@ -135,6 +206,12 @@ TEST(HistoryFile, AFileThatCannotBeParsedIsReadAsFarAsPossibleAndNeverWritten) {
              return p;
          },
          {"z"}},
+        {"a block's line not UTF-8",
+         [](const fs::path& p) {
+             std::ofstream(p, std::ios::binary) << "a\nproc p {} {\n\x1f\xff\n\x1f}\nb\n";
+             return p;
+         },
+         {"a", "b"}},
         {"a folder",
          [](const fs::path& p) {
              fs::create_directory(p);
