@@ -53,15 +53,20 @@ TEST(ConsoleGuard, ASecondInterruptStopsWhatCatchesTheFirstAndNothingOutlivesThe
 // are taken inside the guard: the commands after it never see one.
 TEST(ConsoleGuard, AnInterruptAskedAsTheGuardedScriptEndsNeverLandsAfterIt) {
     TempDir dir;
-    EXPECT_EQ(run(dir, "thread::send -async $helper {ask 0 1000000}\n"
+    // Until a few hundred of them were taken inside, with a deadline that
+    // only a hang reaches.
+    EXPECT_EQ(run(dir, "thread::send -async $helper {ask 0 1000000000}\n"
                        "set outside 0\n"
                        "set stopped 0\n"
-                       "for {set i 0} {$i < 100000} {incr i} {\n"
+                       "set deadline [expr {[clock milliseconds] + 120000}]\n"
+                       "set rounds 0\n"
+                       "while {$stopped < 300 && [clock milliseconds] < $deadline} {\n"
+                       "    incr rounds\n"
                        "    incr stopped [catch {::qv::console::guarded {incr x; incr x}}]\n"
-                       "    if {[catch {set y 1; incr outside}]} {puts \"landed after $i\"}\n"
+                       "    if {[catch {set y 1; incr outside}]} {puts \"landed after $rounds\"}\n"
                        "}\n"
-                       "puts \"outside $outside [expr {$stopped > 100}]\"\n"),
-              "outside 100000 1\n");
+                       "puts \"stopped $stopped, [expr {$outside == $rounds}]\"\n"),
+              "stopped 300, 1\n");
 }
 
 // A read of stdin that waits gives up on an interrupt and leaves the line
