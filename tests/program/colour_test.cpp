@@ -204,7 +204,10 @@ TEST(Colour, AnErrorShowsItsErrorInfoByMouseAndByKeyboard) {
     // It can be copied.
     p.must("key a tap ctrl");
     p.must("key c tap ctrl");
-    EXPECT_TRUE(p.waitUntil([&] { return p.must("clipboard") == info; })) << p.must("clipboard");
+    // Until the copy is done the clipboard may hold no text, which the
+    // remote control answers as an error.
+    EXPECT_TRUE(p.waitUntil([&] { return p.command("clipboard") == info; }))
+        << p.command("clipboard").value_or("(no text)");
     p.must("key esc tap");
     EXPECT_TRUE(errorInfoBoxGone(p));
     EXPECT_TRUE(p.waitUntil([&] { return p.must("focus") == std::to_string(pane); }));
