@@ -11,11 +11,12 @@ run=(
   tcl8.6 tcl-thread
   fonts-dejavu-core fonts-liberation
   libsdl2-2.0-0 libcairo2 libpango-1.0-0 libpangocairo-1.0-0 libfontconfig1
-  libx11-6 libxext6 libxrandr2 libwayland-client0
+  libx11-6 libxext6 libxrandr2 libwayland-client0 libglib2.0-0
 )
 build=(
   build-essential cmake ninja-build pkg-config python3 dpkg-dev file tcl8.6-dev
   libsdl2-dev libx11-dev libxext-dev libxrandr-dev libwayland-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
+  libglib2.0-dev
 )
 test=(
   clang-format libxdamage-dev

@@ -904,6 +904,19 @@ BOOL WinIsWindowEnabled(HWND hwnd);
 BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, LONG cwpt);
 LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
 
+// Beyond the classic API: the colour scheme the desktop prefers, as the
+// freedesktop appearance setting gives it (read from the desktop portal on
+// the session bus, by a thread of the platform's). Each window that watches
+// is posted WM_SYSCOLORCHANGE (mp1: the scheme) whenever the answer
+// changes, the first one included. Unknown until then, and where there is
+// no such setting.
+#define CSCH_UNKNOWN 0
+#define CSCH_DEFAULT 1 // the desktop prefers neither
+#define CSCH_DARK 2
+#define CSCH_LIGHT 3
+BOOL WinWatchColorScheme(HWND hwndNotify);
+ULONG WinQueryColorScheme(void);
+
 // Focus, activation and capture.
 BOOL WinSetFocus(HWND hwndDesktop, HWND hwndNewFocus);
 HWND WinQueryFocus(HWND hwndDesktop);
@@ -925,6 +938,8 @@ BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
 
 // Presentation parameters.
 BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam);
+// The window's own value goes; what it inherits shows again.
+BOOL WinRemovePresParam(HWND hwnd, ULONG id);
 ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf, PVOID pbBuf,
                         ULONG fs);
 #define QPF_NOINHERIT 0x0001

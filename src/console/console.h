@@ -184,7 +184,8 @@ typedef struct _COLOUR {
     PFNWP pfnNext;
     OUTPUTMATCH match;
     const PALETTE* ppal;
-    BOOL fDarkSet; /* the pane wears the dark colours */
+    BOOL fDarkSet;     /* the pane wears the dark colours */
+    ULONG ulSchemeSet; /* what the settings file asks for (CSCH_*) */
     /* An echo is being appended: the pane's inserts until it is done. */
     BOOL fEchoing;
     std::vector<uint64_t> vcbInserts;
@@ -401,6 +402,12 @@ BOOL SettingsFilePath(std::string& strPath);
    broken in any way. */
 LONG SettingsReadFontSize(const char* pszPath);
 BOOL SettingsWriteFontSize(const char* pszPath, LONG lPoints);
+/* The whole settings file, if it reads as one (small, a regular file). */
+BOOL SettingsReadFile(const char* pszPath, std::string& strAll);
+/* The colours the settings file asks for: "color-scheme dark" or
+   "color-scheme light"; CSCH_UNKNOWN (follow the desktop) for anything
+   else, or a file that is missing or broken. */
+ULONG SettingsReadColorScheme(const char* pszPath);
 /* Gives the pane the kept size. */
 void ZoomInstall(PCONSOLE pcs);
 /* A zoom key, pressed in the entry field or the pane (TRUE: used). */

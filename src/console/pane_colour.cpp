@@ -7,6 +7,7 @@
 #include "console.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #define TID_COLOUR_QUIET 0x7C04
@@ -43,6 +44,46 @@ const PALETTE paletteDark = {
     0xDCDCDC,
     0x1E1F22,
 };
+
+static double Luminance(ULONG clr) {
+    double dSum = 0;
+    const double adWeight[3] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; i++) {
+        double d = ((clr >> (16 - 8 * i)) & 0xFF) / 255.0;
+        d = d <= 0.03928 ? d / 12.92 : std::pow((d + 0.055) / 1.055, 2.4);
+        dSum += adWeight[i] * d;
+    }
+    return dSum;
+}
+
+double ContrastRatio(ULONG clrA, ULONG clrB) {
+    double dA = Luminance(clrA), dB = Luminance(clrB);
+    return (std::max(dA, dB) + 0.05) / (std::min(dA, dB) + 0.05);
+}
+
+#define COLOR_SCHEME_KEY "color-scheme"
+
+ULONG SettingsReadColorScheme(const char* pszPath) {
+    std::string strAll;
+    if (!SettingsReadFile(pszPath, strAll) || strAll.find('\0') != std::string::npos)
+        return CSCH_UNKNOWN;
+    ULONG ulScheme = CSCH_UNKNOWN;
+    size_t iStart = 0;
+    while (iStart < strAll.size()) {
+        size_t iEnd = strAll.find('\n', iStart);
+        if (iEnd == std::string::npos)
+            iEnd = strAll.size();
+        std::string strLine = strAll.substr(iStart, iEnd - iStart);
+        iStart = iEnd + 1;
+        if (strLine == COLOR_SCHEME_KEY " dark")
+            ulScheme = CSCH_DARK;
+        else if (strLine == COLOR_SCHEME_KEY " light")
+            ulScheme = CSCH_LIGHT;
+        else if (strLine.compare(0, sizeof COLOR_SCHEME_KEY, COLOR_SCHEME_KEY " ") == 0)
+            ulScheme = CSCH_UNKNOWN;
+    }
+    return ulScheme;
+}
 
 /* The pane's own procedure beneath the colours. */
 static LONG PaneQuery(PCONSOLE pcs, ULONG msg, MPARAM mp1 = 0, MPARAM mp2 = 0) {
@@ -275,6 +316,39 @@ static BOOL ShowErrorAtCaret(PCONSOLE pcs) {
     return TRUE;
 }
 
+/* In the dark the pane and the entry field wear the dark colours whole; in
+   the light they keep their own, as they were made. */
+static void WearScheme(PCONSOLE pcs, BOOL fDark) {
+    COLOUR& c = pcs->colour;
+    if (c.fDarkSet == fDark)
+        return;
+    c.fDarkSet = fDark;
+    c.ppal = fDark ? &paletteDark : &paletteLight;
+    for (HWND hwnd : {pcs->hwndPane, pcs->hwndEntry}) {
+        if (hwnd == NULLHANDLE)
+            continue;
+        if (fDark) {
+            ULONG clrBack = c.ppal->clrBackground, clrText = c.ppal->clrText;
+            WinSetPresParam(hwnd, PP_BACKGROUNDCOLOR, sizeof clrBack, &clrBack);
+            WinSetPresParam(hwnd, PP_FOREGROUNDCOLOR, sizeof clrText, &clrText);
+        } else {
+            WinRemovePresParam(hwnd, PP_BACKGROUNDCOLOR);
+            WinRemovePresParam(hwnd, PP_FOREGROUNDCOLOR);
+        }
+    }
+    uint64_t cbGone = PaneGone(pcs);
+    ForgetGone(pcs, cbGone);
+    for (const FOUNDTEXT& f : c.vShown)
+        StyleText(pcs, f, cbGone);
+}
+
+/* The settings file's choice, else the desktop's. */
+static void FollowScheme(PCONSOLE pcs) {
+    COLOUR& c = pcs->colour;
+    ULONG ulScheme = c.ulSchemeSet != CSCH_UNKNOWN ? c.ulSchemeSet : WinQueryColorScheme();
+    WearScheme(pcs, ulScheme == CSCH_DARK);
+}
+
 static MRESULT EXPENTRY PaneColourProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     PCONSOLE pcs = ConsoleOf(hwnd);
     COLOUR& c = pcs->colour;
@@ -300,6 +374,9 @@ static MRESULT EXPENTRY PaneColourProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM 
             ShowErrorAtCaret(pcs);
             return 0;
         }
+        break;
+    case WM_SYSCOLORCHANGE:
+        FollowScheme(pcs);
         break;
     case WM_BUTTON1DOWN:
     case WM_BUTTON1DBLCLK:
@@ -337,5 +414,11 @@ BOOL ColourInstall(PCONSOLE pcs) {
     if (pcs->hwndPane == NULLHANDLE)
         return FALSE;
     c.pfnNext = WinSubclassWindow(pcs->hwndPane, PaneColourProc);
+    std::string strPath;
+    c.ulSchemeSet =
+        SettingsFilePath(strPath) ? SettingsReadColorScheme(strPath.c_str()) : CSCH_UNKNOWN;
+    if (c.ulSchemeSet == CSCH_UNKNOWN)
+        WinWatchColorScheme(pcs->hwndPane);
+    FollowScheme(pcs);
     return c.pfnNext != NULL;
 }

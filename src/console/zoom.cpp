@@ -20,7 +20,7 @@ BOOL SettingsFilePath(std::string& strPath) {
     return SysXdgFilePath(XDG_CONFIG, "quorvex/settings", strPath);
 }
 
-static BOOL ReadSmallFile(const char* pszPath, std::string& strAll) {
+BOOL SettingsReadFile(const char* pszPath, std::string& strAll) {
     int fd = open(pszPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return FALSE;
@@ -44,7 +44,7 @@ static BOOL ReadSmallFile(const char* pszPath, std::string& strAll) {
 
 LONG SettingsReadFontSize(const char* pszPath) {
     std::string strAll;
-    if (!ReadSmallFile(pszPath, strAll) || strAll.find('\0') != std::string::npos)
+    if (!SettingsReadFile(pszPath, strAll) || strAll.find('\0') != std::string::npos)
         return ZOOM_DEFAULT;
     LONG lFound = ZOOM_DEFAULT;
     size_t iStart = 0;
@@ -69,17 +69,29 @@ LONG SettingsReadFontSize(const char* pszPath) {
     return lFound;
 }
 
+/* The other lines of a file that reads as settings stay as they were. */
 BOOL SettingsWriteFontSize(const char* pszPath, LONG lSize) {
     std::string strPath = pszPath;
     if (!SysMakeFolders(strPath))
         return FALSE;
-    return SysReplaceFile(strPath, std::string(FONT_SIZE_KEY " ") + std::to_string(lSize) + "\n",
+    std::string strAll, strKept;
+    if (SettingsReadFile(pszPath, strAll) && strAll.find('\0') == std::string::npos) {
+        size_t iStart = 0;
+        while (iStart < strAll.size()) {
+            size_t iEnd = strAll.find('\n', iStart);
+            if (iEnd == std::string::npos)
+                iEnd = strAll.size();
+            std::string strLine = strAll.substr(iStart, iEnd - iStart);
+            iStart = iEnd + 1;
+            if (strLine.compare(0, sizeof FONT_SIZE_KEY, FONT_SIZE_KEY " ") != 0 &&
+                strLine != FONT_SIZE_KEY)
+                strKept += strLine + "\n";
+        }
+    }
+    return SysReplaceFile(strPath, strKept + FONT_SIZE_KEY " " + std::to_string(lSize) + "\n",
                           0600);
 }
 
-/* The pane and the entry field show the same monospace font at the same
-   size; the entry field, as low as the frame makes it, shows it as large as
-   it can whole. */
 static void ApplyFontSize(PCONSOLE pcs) {
     char achFont[32];
     snprintf(achFont, sizeof achFont, "%ld.System VIO", (long)pcs->zoom.lPoints);

@@ -80,4 +80,41 @@ TEST(Settings, ABrokenFileIsIgnored) {
     EXPECT_EQ(SettingsReadFontSize(fifo.c_str()), ZOOM_DEFAULT);
 }
 
+TEST(Settings, TheColourSchemeIsTheFilesOrTheDesktops) {
+    qvtest::ScratchDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ULONG scheme;
+    } cases[] = {
+        {"missing", "", CSCH_UNKNOWN},
+        {"dark", "color-scheme dark\n", CSCH_DARK},
+        {"light, among others, no line end", "font-size 12\ncolor-scheme light", CSCH_LIGHT},
+        {"the last one counts", "color-scheme dark\ncolor-scheme light\n", CSCH_LIGHT},
+        {"anything else follows the desktop", "color-scheme dark\ncolor-scheme auto\n",
+         CSCH_UNKNOWN},
+        {"no value", "color-scheme\n", CSCH_UNKNOWN},
+        {"in other letters", "color-scheme Dark\n", CSCH_UNKNOWN},
+        {"a NUL inside", std::string("color-scheme dark\n\0", 19), CSCH_UNKNOWN},
+        {"larger than any settings file", std::string(70000, '#') + "\ncolor-scheme dark\n",
+         CSCH_UNKNOWN},
+    };
+    for (const Case& c : cases) {
+        fs::path file = dir.write(std::string("scheme-") + c.name, c.bytes);
+        EXPECT_EQ(SettingsReadColorScheme(file.c_str()), c.scheme) << c.name;
+    }
+    EXPECT_EQ(SettingsReadColorScheme((dir.path() / "none").c_str()), CSCH_UNKNOWN);
+}
+
+TEST(Settings, KeepingTheFontSizeKeepsTheOtherLines) {
+    qvtest::ScratchDir dir;
+    fs::path file = dir.write("settings", "color-scheme dark\nfont-size 14\n# mine\n");
+    ASSERT_TRUE(SettingsWriteFontSize(file.c_str(), 20));
+    EXPECT_EQ(SettingsReadFontSize(file.c_str()), 20);
+    EXPECT_EQ(SettingsReadColorScheme(file.c_str()), CSCH_DARK);
+    std::ifstream in(file);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all, "color-scheme dark\n# mine\nfont-size 20\n");
+}
+
 } // namespace

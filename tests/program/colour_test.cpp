@@ -3,6 +3,7 @@
 // pane's text stays byte for byte what it was; an error opens its errorInfo
 // by mouse and by keyboard; the commands that ran are saved as a script.
 #include "program_harness.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,26 @@ namespace {
 // The light colours, as the pane wears them by default.
 constexpr unsigned long kEcho = 0x1A4FA0, kPrompt = 0x6E6E6E, kRed = 0xB3001B;
 constexpr unsigned long kUnderline = 0x0008;
+
+// A settings file that asks for one scheme, whatever the desktop running
+// the tests prefers.
+class Scheme {
+public:
+    explicit Scheme(const char* name) {
+        std::filesystem::create_directories(dir_.path() / "quorvex");
+        dir_.write("quorvex/settings", std::string("color-scheme ") + name + "\n");
+    }
+    std::vector<std::string> env() const { return {"XDG_CONFIG_HOME=" + dir_.path().string()}; }
+
+private:
+    qvtest::ScratchDir dir_;
+};
+
+// The real launcher in the light.
+class LitProgram : private Scheme, public Program {
+public:
+    LitProgram() : Scheme("light"), Program(std::string(), {}, Scheme::env()) {}
+};
 
 // Each styled run as "kind:text", runs of one kind that touch taken as
 // one, the text without the line end it may close with; runs of blanks and
@@ -68,7 +89,7 @@ std::string ready(Program& p) {
 }
 
 TEST(Colour, EchoesPromptsErrorsAndStderrAreColouredAndTheTextStaysAsItWas) {
-    Program p;
+    LitProgram p;
     ready(p);
     for (const char* line : {"puts hello", "foo", "puts stderr \"to stderr\"", "expr 6*7"}) {
         size_t before = p.paneText().size();
@@ -91,7 +112,7 @@ TEST(Colour, EchoesPromptsErrorsAndStderrAreColouredAndTheTextStaysAsItWas) {
 // the error comes; the same text as an error, printed by the command, stays
 // plain while the error itself is coloured.
 TEST(Colour, OutputOfOthersStaysPlainWhileAnErrorIsAnnounced) {
-    Program p;
+    LitProgram p;
     ready(p);
     p.submit("exec sh -c {i=0; while [ $i -lt 300 ]; do echo \"bg $i\" >&2; i=$((i+1)); done} &"
              "; puts {boom is near}; error {plain boom}");
@@ -111,7 +132,7 @@ TEST(Colour, OutputOfOthersStaysPlainWhileAnErrorIsAnnounced) {
 }
 
 TEST(Colour, ALongErrorAndBytesThatAreNotUtf8) {
-    Program p;
+    LitProgram p;
     ready(p);
     // About 70 kB, more than a pipe holds at once.
     p.submit("set l {}; for {set i 0} {$i < 9000} {incr i} {lappend l item$i}; puts ok");
@@ -166,7 +187,7 @@ bool errorInfoBoxGone(Program& p) {
 }
 
 TEST(Colour, AnErrorShowsItsErrorInfoByMouseAndByKeyboard) {
-    Program p;
+    LitProgram p;
     ready(p);
     p.submit("proc inner {} {error {deep trouble}}; proc outer {} {inner}");
     ASSERT_TRUE(p.waitForPane("\n% "));
@@ -228,7 +249,7 @@ TEST(Colour, AnErrorShowsItsErrorInfoByMouseAndByKeyboard) {
 }
 
 TEST(Colour, CtrlShiftSSavesTheCommandsThatRanAsAScriptThatSourceReplays) {
-    Program p;
+    LitProgram p;
     ready(p);
     p.submit("set total 0");
     p.submit("no_such_command");
@@ -248,21 +269,37 @@ TEST(Colour, CtrlShiftSSavesTheCommandsThatRanAsAScriptThatSourceReplays) {
     ASSERT_TRUE(p.waitUntil([&] { return p.readFile("session.tcl") == script; }))
         << "the file holds '" << p.readFile("session.tcl") << "'";
 
-    Program again;
+    LitProgram again;
     ready(again);
     again.submit("source " + file + "; puts total=$total");
     EXPECT_TRUE(again.waitForPane("total=8\n% ")) << again.paneText();
 }
 
 TEST(Colour, AnotherInterpreterHasNothingColouredButTheEchoAndNoScript) {
+    Scheme light("light");
     Program p("#!/bin/sh\nprintf '%% '\nwhile read -r line; do printf 'err\\n' >&2; "
-              "printf '%% '; done\n");
+              "printf '%% '; done\n",
+              {}, light.env());
     ASSERT_TRUE(p.waitForPane("% "));
     p.submit("anything");
     ASSERT_TRUE(p.waitForPane("err\n% "));
     expectColours(p, {"echo:anything"});
     p.must("key s tap shift ctrl");
     EXPECT_NE(p.waitForBox("does not tell which commands ran"), 0u);
+}
+
+// In the dark the same kinds take the dark colours.
+TEST(Colour, TheSettingsFileCanAskForTheDark) {
+    Scheme dark("dark");
+    Program p(std::string(), {}, dark.env());
+    ready(p);
+    p.submit("nope");
+    ASSERT_TRUE(p.waitForPane("invalid command name \"nope\"\n% "));
+    EXPECT_TRUE(p.waitUntil([&] {
+        std::string styles = p.must("styles " + std::to_string(p.pane()));
+        return styles.find("ff7b72") != std::string::npos &&
+               styles.starts_with("0 2 1 9e9e9e\n2 8 1 8ab4f8\n");
+    })) << p.must("styles " + std::to_string(p.pane()));
 }
 
 } // namespace

@@ -66,6 +66,19 @@ BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
     return TRUE;
 }
 
+BOOL WinRemovePresParam(HWND hwnd, ULONG id) {
+    {
+        WindowSystem& ws = WindowSystem::get();
+        std::lock_guard<std::mutex> g(ws.lock);
+        Window* w = ws.find(hwnd);
+        if (!w || w->presParams.erase(id) == 0)
+            return FALSE;
+        invalidate(*w, windowRect(*w), true);
+    }
+    WinSendMsg(hwnd, WM_PRESPARAMCHANGED, MPFROMLONG(id), nullptr);
+    return TRUE;
+}
+
 ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf, PVOID pbBuf,
                         ULONG fs) {
     WindowSystem& ws = WindowSystem::get();
