@@ -6,6 +6,8 @@
    the launcher to drop them, so that nothing of them runs. */
 #include "console.h"
 
+#include <algorithm>
+
 #define ID_CONTINUATION 0x7C20
 /* The note shows the last lines of the command. */
 #define STRIP_LINES_SHOWN 3
@@ -47,10 +49,11 @@ static std::string UnfinishedText(PCONSOLE pcs) {
     return c.strBlock.empty() ? std::string() : c.strBlock.substr(0, c.strBlock.size() - 1);
 }
 
+/* By what the window sent: a line that ended the command may not have
+   reached the launcher yet, and then Ctrl+C interrupts the command it
+   began. */
 BOOL ConsoleIsUnfinished(PCONSOLE pcs) {
-    /* Both must agree: a line sent that ended it may not have reached the
-       launcher yet, and then Ctrl+C interrupts the command it began. */
-    return !pcs->cont.strBlock.empty() && !UnfinishedText(pcs).empty();
+    return !pcs->cont.strBlock.empty();
 }
 
 static LONG StripHeight(size_t cLines) {
@@ -158,9 +161,12 @@ BOOL ContinuationMessage(PCONSOLE pcs, const std::string& strWord, const std::st
     return TRUE;
 }
 
+/* With the count of its lines sent: the launcher drops those that are
+   still on their way too. */
 BOOL ConsoleAbandon(PCONSOLE pcs) {
-    (void)pcs;
-    return SendLinkRequest("abandon") == NO_ERROR;
+    const std::string& strBlock = pcs->cont.strBlock;
+    size_t cLines = (size_t)std::count(strBlock.begin(), strBlock.end(), '\n');
+    return SendLinkRequest("abandon " + std::to_string(cLines)) == NO_ERROR;
 }
 
 BOOL ContinuationCreate(PCONSOLE pcs) {

@@ -85,6 +85,8 @@ TEST(ConsoleInterrupt, StopsRunawayCommandsAndTheSessionKeepsItsState) {
         {"proc deep {n} {if {$n < 200} {deep [incr n]} else {while 1 {}}}; deep 0", "c tap ctrl"},
         {"after 30000", "pause tap ctrl"},
         {"vwait forever", "c tap ctrl"},
+        {"while 1 {update}", "pause tap ctrl"},
+        {"after 0 {set later 1}; vwait later; while 1 {after 1; update idletasks}", "c tap ctrl"},
     };
     for (const Case& k : cases) {
         submitAtPrompt(p, k.command);

@@ -206,4 +206,37 @@ TEST(Abandon, CtrlCDropsAnUnfinishedCommandOfWhichNothingRuns) {
     EXPECT_TRUE(stopped) << p.paneText();
 }
 
+// Lines typed ahead of a running command: Ctrl+C interrupts the command
+// first, then drops the unfinished one the lines began.
+TEST(Abandon, LinesTypedAheadWaitBehindTheRunningCommandWhichCtrlCInterruptsFirst) {
+    Program p;
+    ASSERT_TRUE(p.waitForPane("% "));
+    p.submit("while 1 {}");
+    p.submit("proc ahead {} {");
+    p.submit("  set ::ran 1");
+    bool stopped = false;
+    for (int attempt = 0; attempt < 30 && !stopped; ++attempt) {
+        p.must("key c tap ctrl");
+        stopped = p.waitUntil(
+            [&] { return withoutCr(p.paneText()).find("\ninterrupted\n") != std::string::npos; },
+            1000);
+    }
+    ASSERT_TRUE(stopped) << p.paneText();
+    // A press after the one that interrupted may have dropped them already.
+    auto note = [&] { return p.text(child(p, kNoteId).hwnd); };
+    ASSERT_TRUE(p.waitUntil([&] {
+        return note().find("Unfinished command, 2 lines") != std::string::npos ||
+               note().find("dropped (2 lines)") != std::string::npos;
+    })) << note();
+    if (note().find("dropped") == std::string::npos)
+        p.must("key c tap ctrl");
+    EXPECT_TRUE(p.waitUntil([&] { return note().find("dropped (2 lines)") != std::string::npos; }))
+        << note();
+    size_t from = withoutCr(p.paneText()).size();
+    p.submit("puts \"ahead:[info procs ahead] [info exists ::ran]\"");
+    EXPECT_TRUE(p.waitUntil([&] {
+        return withoutCr(p.paneText()).find("\nahead: 0\n% ", from) != std::string::npos;
+    })) << p.paneText();
+}
+
 } // namespace
