@@ -1,12 +1,14 @@
 // Measures Quorvex/2 as a whole against the raw speed of its console
 // launcher on pipes, in one run, and prints each figure with its target.
 //
-//   qv_bench [--sdl] [--quick]
+//   qv_bench [--sdl] [--quick] [--start-up]
 //
 // --sdl runs the program with real windows (needs DISPLAY); there it also
 // times xterm running tclsh beside the program, and a flood in a window as
 // large as the screen allows. --quick uses fewer repetitions and skips the
-// 100 MB run (not the pane filled to 64 MiB for the find).
+// 100 MB run (not the pane filled to 64 MiB for the find). --start-up
+// measures the start alone, in more rounds and without xterm, for comparing
+// trees side by side (bench/compare.sh).
 //
 // Every figure comes from a measurement that completed: a wait that gives up
 // or a command the program refuses turns the figures of that measurement into
@@ -380,11 +382,13 @@ struct RcMark {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool sdl = false, quick = false;
+    bool sdl = false, quick = false, startUpOnly = false;
     for (int i = 1; i < argc; ++i) {
         sdl |= std::strcmp(argv[i], "--sdl") == 0;
         quick |= std::strcmp(argv[i], "--quick") == 0;
+        startUpOnly |= std::strcmp(argv[i], "--start-up") == 0;
     }
+    const int startRounds = startUpOnly ? 15 : quick ? 3 : 7;
     std::vector<std::string> env;
     if (sdl)
         env.push_back("PM_DRIVER=sdl");
@@ -408,16 +412,22 @@ int main(int argc, char** argv) {
     // folder of its own), polling every millisecond.
     const std::string startProgram = "d. start-up to an answering window, ms";
     const std::string startLauncher = "d. launcher alone to its first prompt, ms";
+    // Every start of the run finds the settings and cache folders as a
+    // user's start finds them, the same each time (the harness gives each
+    // program fresh ones): what one start keeps for the next is used.
+    std::vector<std::string> startEnv = env;
+    startEnv.push_back("XDG_CONFIG_HOME=" + dir + "/config");
+    startEnv.push_back("XDG_CACHE_HOME=" + dir + "/cache");
     measure(report, "start-up", {startProgram, startLauncher}, [&] {
         std::vector<double> launcherStart, programStart;
-        for (int i = 0; i < (quick ? 3 : 7); ++i) {
+        for (int i = 0; i < startRounds; ++i) {
             auto t0 = Clock::now();
             Launcher l;
             l.readUntil("the launcher's first prompt", "% ");
             launcherStart.push_back(msSince(t0));
         }
-        for (int i = 0; i < (quick ? 3 : 7); ++i) {
-            qvtest::Program p(std::string(), {}, env);
+        for (int i = 0; i < startRounds; ++i) {
+            qvtest::Program p(std::string(), {}, startEnv);
             unsigned long pane = 0;
             waitFor(
                 "the output pane", [&] { return (pane = p.pane()) != 0; }, 30000, 1000,
@@ -439,82 +449,102 @@ int main(int argc, char** argv) {
     const std::string rcXterm = "d. spawn until ~/.tclshrc read: xterm -e tclsh, best, ms";
     const std::string shownProgram = "d. spawn until drawn after that: Quorvex/2, best, ms";
     const std::string shownXterm = "d. spawn until drawn after that: xterm -e tclsh, best, ms";
+    const std::string rcProgramMedian = "d. spawn until ~/.tclshrc read: Quorvex/2, median, ms";
+    const std::string shownProgramMedian = "d. spawn until drawn after that: Quorvex/2, median, ms";
     if (sdl) {
-        measure(
-            report, "start-up beside xterm", {rcProgram, rcXterm, shownProgram, shownXterm}, [&] {
-                RcMark rc(dir);
-                std::vector<std::string> home = env;
-                home.push_back("HOME=" + rc.home);
-                bench::ScreenWatch screen;
-                // Times one start: until the mark, then until the window is drawn
-                // after it; `ended` tells what became of the program meanwhile.
-                auto timeStart = [&](const std::string& who, Clock::time_point t0,
-                                     const std::function<std::string()>& ended,
-                                     std::vector<double>& rcMs, std::vector<double>& shownMs) {
-                    Clock::time_point readAt;
-                    waitFor(
-                        who + " reading ~/.tclshrc",
-                        [&] {
-                            screen.drain();
-                            return rc.read();
-                        },
-                        30000, 200, ended);
-                    readAt = Clock::now();
-                    rcMs.push_back(std::chrono::duration<double, std::milli>(readAt - t0).count());
-                    const bench::ScreenWatch::Change* drawn = nullptr;
-                    waitFor(
-                        who + "'s window drawn after ~/.tclshrc",
-                        [&] {
-                            screen.drain();
-                            return (drawn = screen.drawnInWindowAfter(readAt)) != nullptr;
-                        },
-                        30000, 200, [&] { return screen.summary(); });
-                    shownMs.push_back(
-                        std::chrono::duration<double, std::milli>(drawn->at - t0).count());
-                };
-                std::vector<double> program, xterm, programShown, xtermShown;
-                for (int i = 0; i < (quick ? 3 : 7); ++i) {
-                    rc.reset();
-                    screen.settle(std::chrono::milliseconds(100), std::chrono::seconds(10));
-                    screen.clear();
-                    {
-                        qvtest::Program p(std::string(), {}, home);
-                        timeStart(
-                            "Quorvex/2", p.spawned(),
-                            [] { return std::string("no mark from the interpreter"); }, program,
-                            programShown);
-                    }
-                    rc.reset();
-                    screen.settle(std::chrono::milliseconds(100), std::chrono::seconds(10));
-                    screen.clear();
-                    auto t0 = Clock::now();
-                    pid_t pid = spawn({"xterm", "-e", "tclsh"}, {"HOME=" + rc.home});
-                    try {
-                        timeStart(
-                            "xterm", t0,
-                            [&] {
-                                int status = 0;
-                                return waitpid(pid, &status, WNOHANG) == pid
-                                           ? std::string("xterm ended first")
-                                           : std::string("no mark from xterm's tclsh");
-                            },
-                            xterm, xtermShown);
-                    } catch (...) {
-                        stopProcess(pid);
-                        throw;
-                    }
-                    stopProcess(pid);
+        std::vector<std::string> owed{rcProgram, shownProgram, rcProgramMedian, shownProgramMedian};
+        if (!startUpOnly) {
+            owed.push_back(rcXterm);
+            owed.push_back(shownXterm);
+        }
+        measure(report, "start-up beside xterm", owed, [&] {
+            RcMark rc(dir);
+            std::vector<std::string> home = startEnv;
+            home.push_back("HOME=" + rc.home);
+            bench::ScreenWatch screen;
+            // Times one start: until the mark, then until the window is drawn
+            // after it; `ended` tells what became of the program meanwhile.
+            auto timeStart = [&](const std::string& who, Clock::time_point t0,
+                                 const std::function<std::string()>& ended,
+                                 std::vector<double>& rcMs, std::vector<double>& shownMs) {
+                Clock::time_point readAt;
+                waitFor(
+                    who + " reading ~/.tclshrc",
+                    [&] {
+                        screen.drain();
+                        return rc.read();
+                    },
+                    30000, 200, ended);
+                readAt = Clock::now();
+                rcMs.push_back(std::chrono::duration<double, std::milli>(readAt - t0).count());
+                const bench::ScreenWatch::Change* drawn = nullptr;
+                waitFor(
+                    who + "'s window drawn after ~/.tclshrc",
+                    [&] {
+                        screen.drain();
+                        return (drawn = screen.drawnInWindowAfter(readAt)) != nullptr;
+                    },
+                    30000, 200, [&] { return screen.summary(); });
+                shownMs.push_back(
+                    std::chrono::duration<double, std::milli>(drawn->at - t0).count());
+            };
+            std::vector<double> program, xterm, programShown, xtermShown;
+            for (int i = 0; i < startRounds; ++i) {
+                rc.reset();
+                screen.settle(std::chrono::milliseconds(100), std::chrono::seconds(10));
+                screen.clear();
+                {
+                    qvtest::Program p(std::string(), {}, home);
+                    timeStart(
+                        "Quorvex/2", p.spawned(),
+                        [] { return std::string("no mark from the interpreter"); }, program,
+                        programShown);
                 }
-                auto best = [](const std::vector<double>& v) {
-                    return *std::min_element(v.begin(), v.end());
-                };
-                double q = best(program), x = best(xterm);
-                double qs = best(programShown), xs = best(xtermShown);
+                if (startUpOnly)
+                    continue;
+                rc.reset();
+                screen.settle(std::chrono::milliseconds(100), std::chrono::seconds(10));
+                screen.clear();
+                auto t0 = Clock::now();
+                pid_t pid = spawn({"xterm", "-e", "tclsh"}, {"HOME=" + rc.home});
+                try {
+                    timeStart(
+                        "xterm", t0,
+                        [&] {
+                            int status = 0;
+                            return waitpid(pid, &status, WNOHANG) == pid
+                                       ? std::string("xterm ended first")
+                                       : std::string("no mark from xterm's tclsh");
+                        },
+                        xterm, xtermShown);
+                } catch (...) {
+                    stopProcess(pid);
+                    throw;
+                }
+                stopProcess(pid);
+            }
+            auto best = [](const std::vector<double>& v) {
+                return *std::min_element(v.begin(), v.end());
+            };
+            double q = best(program), qs = best(programShown);
+            if (startUpOnly) {
+                report.add(rcProgram, q, "ms");
+                report.add(shownProgram, qs, "ms");
+            } else {
+                double x = best(xterm), xs = best(xtermShown);
                 report.add(rcProgram, q, "ms", "<= xterm", q <= x);
                 report.add(rcXterm, x, "ms");
                 report.add(shownProgram, qs, "ms", "<= xterm", qs <= xs);
                 report.add(shownXterm, xs, "ms");
-            });
+            }
+            report.add(rcProgramMedian, median(program), "ms");
+            report.add(shownProgramMedian, median(programShown), "ms");
+        });
+    }
+    if (startUpOnly) {
+        report.print();
+        std::filesystem::remove_all(dir);
+        return report.anyFailed() ? 1 : 0;
     }
 
     // a. Throughput: the flood into cat > /dev/null through the launcher, and

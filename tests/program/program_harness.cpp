@@ -22,11 +22,15 @@ extern char** environ;
 
 namespace qvtest {
 
+// Another build's, when named: the benchmarks compare builds with one
+// measuring program (bench/compare.sh).
 std::string quorvexPath() {
-    return QV_QUORVEX_EXE;
+    const char* other = std::getenv("QV_QUORVEX");
+    return other && *other ? other : QV_QUORVEX_EXE;
 }
 std::string launcherPath() {
-    return QV_TCLSH_LAUNCHER;
+    const char* other = std::getenv("QV_LAUNCHER");
+    return other && *other ? other : QV_TCLSH_LAUNCHER;
 }
 
 bool running(pid_t pid) {

@@ -116,7 +116,8 @@ private:
 // Whether a process runs: neither gone nor ended and not yet reaped.
 bool running(pid_t pid);
 
-// The real console launcher and the program, as built.
+// The real console launcher and the program, as built (or as $QV_LAUNCHER
+// and $QV_QUORVEX name them).
 std::string quorvexPath();
 std::string launcherPath();
 

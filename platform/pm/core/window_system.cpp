@@ -1,8 +1,7 @@
 #include "core/window_system.h"
 #include "core/core_internal.h"
+#include "core/start_up.h"
 #include "gfx/gfx.h"
-
-#include <future>
 
 namespace pm {
 
@@ -27,11 +26,7 @@ WindowSystem& WindowSystem::get() {
 
 host::Driver* WindowSystem::driver() {
     std::call_once(driverOnce_, [this] {
-        // Connecting to the display and loading fonts are the two large costs
-        // of a first window, and neither needs the other.
-        auto connecting = std::async(std::launch::async, host::createDriver);
-        gfx::prepareDefaultFonts();
-        driver_ = connecting.get();
+        driver_ = connectDisplayAndFonts();
         if (driver_) {
             sink_ = makeEventSink();
             driver_->setSink(sink_.get());
