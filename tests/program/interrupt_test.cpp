@@ -307,9 +307,12 @@ TEST(ConsoleInterrupt, AStormOfInterruptsBetweenShortCommandsNeverLosesTheSessio
     const size_t kCommands = 1000;
     std::string lines;
     // Of lengths from none to a few milliseconds, so that interrupts land in
-    // them as well as just after them.
+    // them as well as just after them; every tenth computes for 20 ms, so
+    // that some are surely caught running however slow the machine.
     for (size_t i = 0; i < kCommands; ++i)
-        lines += "incr n; after [expr {$n & 3}]\n";
+        lines += i % 10 == 0 ? "incr n; set t [clock milliseconds]; "
+                               "while {[clock milliseconds] - $t < 20} {}\n"
+                             : "incr n; after [expr {$n & 3}]\n";
     size_t promptsBefore = count(paneLines(p), "% ");
     p.setClipboard(lines);
     p.must("key v tap ctrl");
