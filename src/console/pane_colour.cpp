@@ -394,8 +394,8 @@ static MRESULT EXPENTRY PaneColourProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM 
     case WM_CHAR: {
         USHORT fs = CHARMSG_FS(mp1);
         USHORT vk = CHARMSG_VKEY(mp2);
-        /* Pressed, not released: the release is the Part's, and sends the
-           line when the pane has the focus. */
+        /* Pressed, not released: the release belongs to the frame, which
+           sends the line when the pane has the focus. */
         if ((fs & KC_VIRTUALKEY) && !(fs & (KC_KEYUP | KC_SHIFT | KC_CTRL | KC_ALT)) &&
             (vk == VK_ENTER || vk == VK_NEWLINE) && ShowErrorAtCaret(pcs))
             return MRFROMSHORT(TRUE);
