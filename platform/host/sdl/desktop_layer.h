@@ -77,6 +77,13 @@ struct DesktopAhead {
     std::unique_ptr<DirectPresenter> presenter;
 };
 
+// How a window that was never shown is shown minimised.
+enum class MinimizedStart {
+    ShowThenMinimize,        // shown, and minimised at once
+    MinimizeAfterFirstFrame, // shown, and minimised with its first picture
+    Done,                    // the layer showed it minimised itself
+};
+
 class DesktopLayer {
 public:
     virtual ~DesktopLayer() = default;
@@ -93,6 +100,11 @@ public:
     virtual bool drawsIntoFrameBuffer() const { return false; }
     // A window just made, before it is first shown.
     virtual void windowMade(SDL_Window*, const WindowOptions&) {}
+    // Shows a hidden window minimised, as far as the desktop lets a window
+    // start so without being shown first.
+    virtual MinimizedStart showMinimized(SDL_Window*) { return MinimizedStart::ShowThenMinimize; }
+    // Before SDL shows a hidden window as it is (not minimised).
+    virtual void showingNormally(SDL_Window*) {}
     // The layer's own selection (QV_CLIPBOARD, QV_PRIMARY); nullptr where
     // SDL's serves (the clipboard) or none is offered (the text selected
     // last).

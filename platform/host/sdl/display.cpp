@@ -23,8 +23,7 @@ void Display::createWindow(HostWindowId id, const WindowOptions& options,
         owner = o->sdlWindow();
     auto w = std::make_unique<HostWindow>(
         id, options, std::move(pixels), owner, largest_,
-        SDL_Point{scale_.devicePixels(largest_.x), scale_.devicePixels(largest_.y)},
-        layer_.drawsIntoFrameBuffer());
+        SDL_Point{scale_.devicePixels(largest_.x), scale_.devicePixels(largest_.y)}, layer_);
     bool presentAgain = false;
     if (!w->valid()) {
         if (target)
@@ -32,7 +31,6 @@ void Display::createWindow(HostWindowId id, const WindowOptions& options,
         SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "cannot create a window: %s", SDL_GetError());
         return;
     }
-    layer_.windowMade(w->sdlWindow(), options);
     if (target)
         w->setSharedShown(target->attach(w->sdlWindow(), presentAgain));
     windows_[id] = std::move(w);

@@ -33,13 +33,13 @@ SDL_Window* createSdlWindow(const WindowOptions& o) {
 
 HostWindow::HostWindow(HostWindowId id, const WindowOptions& options,
                        std::shared_ptr<WindowPixels> pixels, SDL_Window* owner, SDL_Point largest,
-                       SDL_Point largestPixels, bool frameBuffer)
-    : id_(id), pixels_(std::move(pixels)), window_(createSdlWindow(options)), largest_(largest),
-      textureLimit_(largestPixels),
+                       SDL_Point largestPixels, DesktopLayer& layer)
+    : id_(id), layer_(layer), pixels_(std::move(pixels)), window_(createSdlWindow(options)),
+      largest_(largest), textureLimit_(largestPixels),
       sync_(Geometry{options.x, options.y, options.width, options.height}) {
     if (!window_)
         return;
-    if (frameBuffer)
+    if (layer.drawsIntoFrameBuffer())
         frameBuffer_.emplace();
     else
         createRenderer();
@@ -49,6 +49,7 @@ HostWindow::HostWindow(HostWindowId id, const WindowOptions& options,
     // The desktop places, decorates and stacks dialogs as such.
     if (owner && (options.modal || isDialog(options.kind)))
         SDL_SetWindowModalFor(window_.get(), owner);
+    layer.windowMade(window_.get(), options);
 }
 
 void HostWindow::createRenderer() {
@@ -140,19 +141,35 @@ void HostWindow::setShowState(ShowState s) {
         SDL_HideWindow(w);
         break;
     case ShowState::Normal:
+        if (before == ShowState::Hidden)
+            layer_.showingNormally(w);
         if (before == ShowState::Minimized || before == ShowState::Maximized)
             SDL_RestoreWindow(w);
         SDL_ShowWindow(w);
         break;
     case ShowState::Maximized:
+        if (before == ShowState::Hidden)
+            layer_.showingNormally(w);
         SDL_ShowWindow(w);
         SDL_MaximizeWindow(w);
         break;
     case ShowState::Minimized:
-        // The desktop iconifies only windows it manages, that is mapped ones:
-        // a window never shown is mapped first and iconified at once.
-        SDL_ShowWindow(w);
-        SDL_MinimizeWindow(w);
+        // The desktop iconifies only windows it manages, that is mapped
+        // ones. A hidden window is mapped as the layer says the desktop lets
+        // it start minimised, never shown as it is if the desktop can help it.
+        switch (before == ShowState::Hidden ? layer_.showMinimized(w)
+                                            : MinimizedStart::ShowThenMinimize) {
+        case MinimizedStart::Done:
+            break;
+        case MinimizedStart::MinimizeAfterFirstFrame:
+            SDL_ShowWindow(w);
+            minimizeAfterFrame_ = true;
+            break;
+        case MinimizedStart::ShowThenMinimize:
+            SDL_ShowWindow(w);
+            SDL_MinimizeWindow(w);
+            break;
+        }
         break;
     }
     redraw_ = true;
@@ -225,6 +242,15 @@ void HostWindow::upload(const PixelView& view, const std::vector<SDL_Rect>& rect
 }
 
 void HostWindow::renderFrame() {
+    drawFrame();
+    // In the same round as the picture, before the compositor draws it.
+    if (minimizeAfterFrame_) {
+        minimizeAfterFrame_ = false;
+        SDL_MinimizeWindow(window_.get());
+    }
+}
+
+void HostWindow::drawFrame() {
     if (frameBuffer_) {
         if (frameBuffer_->draw(window_.get(), *pixels_, redraw_)) {
             redraw_ = false;

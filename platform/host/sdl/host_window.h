@@ -5,6 +5,7 @@
 #pragma once
 
 #include "host/driver.h"
+#include "host/sdl/desktop_layer.h"
 #include "host/sdl/frame_buffer.h"
 #include "host/sdl/state_sync.h"
 #include "host/sdl/window_pixels.h"
@@ -20,10 +21,10 @@ class HostWindow {
 public:
     // owner: the SDL window a modal window belongs to, or nullptr; largest:
     // the desktop's extent, the most a window is drawn at, in SDL's
-    // coordinates and in the device pixels they cover; frameBuffer: drawn
-    // into SDL's frame buffer for the window where it gives one.
+    // coordinates and in the device pixels they cover; layer: what the
+    // window system adds to SDL (it outlives the window).
     HostWindow(HostWindowId id, const WindowOptions& options, std::shared_ptr<WindowPixels> pixels,
-               SDL_Window* owner, SDL_Point largest, SDL_Point largestPixels, bool frameBuffer);
+               SDL_Window* owner, SDL_Point largest, SDL_Point largestPixels, DesktopLayer& layer);
     ~HostWindow();
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;
@@ -74,12 +75,14 @@ private:
     };
 
     void createRenderer();
+    void drawFrame();
     bool showing() const;
     bool withinLargest() const;
     ShowState actualState() const;
     void upload(const PixelView& view, const std::vector<SDL_Rect>& rects);
 
     HostWindowId id_;
+    DesktopLayer& layer_;
     std::shared_ptr<WindowPixels> pixels_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
@@ -95,6 +98,8 @@ private:
     Cursor cursor_ = Cursor::Arrow;
     bool redraw_ = true;
     bool sharedShown_ = false;
+    // Shown to be minimised with its first picture (MinimizedStart).
+    bool minimizeAfterFrame_ = false;
 };
 
 } // namespace host::sdl

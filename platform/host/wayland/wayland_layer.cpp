@@ -27,6 +27,13 @@ public:
             SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     }
 
+    // A surface is mapped with its first picture, and a compositor may keep a
+    // minimise asked before that for nothing: asked with the picture, it
+    // comes before the compositor can draw the frame.
+    sdl::MinimizedStart showMinimized(SDL_Window*) override {
+        return sdl::MinimizedStart::MinimizeAfterFirstFrame;
+    }
+
 private:
     wl_display* display_;
 };

@@ -1,6 +1,7 @@
 #include "host/x11/hints.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
 
 namespace host::x11 {
 
@@ -29,6 +30,31 @@ void markAsDialog(SDL_Window* w, bool modal) {
         XChangeProperty(display, window, state, XA_ATOM, 32, PropModeAppend,
                         reinterpret_cast<unsigned char*>(&modalState), 1);
     }
+    XFlush(display);
+}
+
+bool setInitialState(SDL_Window* w, bool iconic) {
+    ::Display* display = nullptr;
+    ::Window window = 0;
+    if (!x11WindowOf(w, display, window))
+        return false;
+    // SDL's own hints (input, the window group) stay.
+    XWMHints* hints = XGetWMHints(display, window);
+    if (!hints && !(hints = XAllocWMHints()))
+        return false;
+    hints->flags |= StateHint;
+    hints->initial_state = iconic ? IconicState : NormalState;
+    XSetWMHints(display, window, hints);
+    XFree(hints);
+    return true;
+}
+
+void mapWindow(SDL_Window* w) {
+    ::Display* display = nullptr;
+    ::Window window = 0;
+    if (!x11WindowOf(w, display, window))
+        return;
+    XMapWindow(display, window);
     XFlush(display);
 }
 

@@ -15,6 +15,15 @@ bool x11WindowOf(SDL_Window* w, _XDisplay*& display, unsigned long& window);
 // starts managing the window.
 void markAsDialog(SDL_Window* w, bool modal);
 
+// The state the desktop gives the window when it is next mapped from being
+// withdrawn (never shown, or hidden): iconic, or normal. False on other
+// desktops.
+bool setInitialState(SDL_Window* w, bool iconic);
+
+// Maps w behind SDL's back, which would wait for a map that an iconic
+// window never gets.
+void mapWindow(SDL_Window* w);
+
 // The X window behind w, made by the server by the time this returns (other
 // connections may draw into it); 0 on other desktops.
 unsigned long madeWindow(SDL_Window* w);

@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <set>
 
 namespace host::x11 {
 
@@ -39,6 +40,22 @@ public:
             markAsDialog(w, options.modal);
     }
 
+    // The window manager reads the state from the hints when it starts to
+    // manage the window: it never maps it, and lists it as iconic.
+    sdl::MinimizedStart showMinimized(SDL_Window* w) override {
+        if (!setInitialState(w, true))
+            return sdl::MinimizedStart::ShowThenMinimize;
+        mapWindow(w);
+        iconicAtMap_.insert(w);
+        return sdl::MinimizedStart::Done;
+    }
+
+    // The hint would hold for every later map from hidden.
+    void showingNormally(SDL_Window* w) override {
+        if (iconicAtMap_.erase(w))
+            setInitialState(w, false);
+    }
+
     sdl::Selection* selection(int which) override {
         return which == QV_CLIPBOARD ? clipboard() : nullptr;
     }
@@ -55,6 +72,7 @@ private:
     }
 
     ::Display* display_;
+    std::set<SDL_Window*> iconicAtMap_;
     bool clipboardOpened_ = false;
     std::unique_ptr<X11Clipboard> clipboard_;
 };
