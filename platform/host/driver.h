@@ -175,6 +175,11 @@ public:
     virtual void setClipboardText(const std::string& utf8) = 0;
     virtual std::optional<std::string> clipboardText() = 0;
     virtual bool hasClipboardText() = 0;
+    // The desktop's primary selection: the text selected last, in any
+    // program, which a middle click pastes (X11's PRIMARY; Wayland's where
+    // the compositor offers it). The getter waits as the clipboard's does.
+    virtual void setPrimaryText(const std::string& utf8) = 0;
+    virtual std::optional<std::string> primaryText() = 0;
 };
 
 // The driver named by PM_DRIVER ("sdl" when unset); nullptr when it cannot

@@ -164,19 +164,25 @@ public:
     void setClipboardText(const std::string& utf8) override {
         f_.setSelectionText(d_, QV_CLIPBOARD, utf8.data(), utf8.size());
     }
-    std::optional<std::string> clipboardText() override {
+    std::optional<std::string> clipboardText() override { return selectionText(QV_CLIPBOARD); }
+    bool hasClipboardText() override { return f_.hasSelectionText(d_, QV_CLIPBOARD) != 0; }
+    void setPrimaryText(const std::string& utf8) override {
+        f_.setSelectionText(d_, QV_PRIMARY, utf8.data(), utf8.size());
+    }
+    std::optional<std::string> primaryText() override { return selectionText(QV_PRIMARY); }
+
+private:
+    std::optional<std::string> selectionText(int which) {
         std::optional<std::string> text;
         f_.selectionText(
-            d_, QV_CLIPBOARD,
+            d_, which,
             [](void* into, const char* utf8, size_t n) {
                 static_cast<std::optional<std::string>*>(into)->emplace(utf8, n);
             },
             &text);
         return text;
     }
-    bool hasClipboardText() override { return f_.hasSelectionText(d_, QV_CLIPBOARD) != 0; }
 
-private:
     static EventSink* to(void* self) { return static_cast<ModuleDriver*>(self)->sink_.load(); }
 
     const QvDriverFuncs& f_;

@@ -817,6 +817,10 @@ typedef struct _FILEDLG {
 #define CF_TEXT 1
 #define CF_BITMAP 2
 #define CF_DSPTEXT 3
+// Our own: the desktop's primary selection as text, the text selected last
+// in any program, which a middle click pastes (X11's PRIMARY). The text
+// controls set it as the user selects.
+#define CF_PRIMARYTEXT 0x8001
 
 #define CFI_OWNERFREE 0x0001
 #define CFI_OWNERDISPLAY 0x0002

@@ -261,8 +261,9 @@ PCONSOLE ConsoleOf(HWND hwnd);
    for Enter), and kept in the history. */
 void ConsoleSubmitLines(PCONSOLE pcs, const std::vector<std::string>& vstrLines, BOOL fSent);
 std::string ConsoleFieldText(HWND hwnd);
-/* Submits the clipboard's lines; FALSE when it holds no line end. */
-BOOL ConsolePasteLines(PCONSOLE pcs);
+/* Submits the lines of the clipboard (CF_TEXT) or of the desktop's primary
+   selection (CF_PRIMARYTEXT); FALSE when it holds no line end. */
+BOOL ConsolePasteLines(PCONSOLE pcs, ULONG fmt);
 /* Pasted text cut at its line ends (CR LF, LF or a lone CR), NUL bytes
    left out: the complete lines, and the text after the last line end. */
 void SplitPastedText(std::string_view text, std::vector<std::string>& vstrLines,

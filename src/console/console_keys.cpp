@@ -77,8 +77,14 @@ static BOOL IsPasteKey(USHORT fs, MPARAM mp2) {
 
 static MRESULT EXPENTRY EntryConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     PCONSOLE pcs = ConsoleOf(hwnd);
-    if (msg == EM_PASTE && ConsolePasteLines(pcs))
+    if (msg == EM_PASTE && ConsolePasteLines(pcs, CF_TEXT))
         return MRFROMSHORT(TRUE);
+    /* A middle click pastes the text selected last as Ctrl+V pastes the
+       clipboard: lines one by one; a part of a line the field takes itself. */
+    if (msg == WM_BUTTON3DOWN && ConsolePasteLines(pcs, CF_PRIMARYTEXT)) {
+        WinSetFocus(HWND_DESKTOP, hwnd);
+        return MRFROMSHORT(TRUE);
+    }
     if (msg == WM_TIMER && ConsoleCompletionTimer(pcs, SHORT1FROMMP(mp1)))
         return 0;
     if (msg == WM_FILECANDIDATES) {
@@ -109,7 +115,7 @@ static MRESULT EXPENTRY EntryConsoleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARA
             ConsoleComplete(pcs);
             return MRFROMSHORT(TRUE);
         }
-        if (IsPasteKey(fs, mp2) && ConsolePasteLines(pcs))
+        if (IsPasteKey(fs, mp2) && ConsolePasteLines(pcs, CF_TEXT))
             return MRFROMSHORT(TRUE);
         if ((fs & KC_VIRTUALKEY) && !(fs & (KC_KEYUP | KC_SHIFT | KC_CTRL | KC_ALT)) &&
             (vk == VK_UP || vk == VK_DOWN)) {

@@ -21,10 +21,10 @@ void SplitPastedText(std::string_view text, std::vector<std::string>& vstrLines,
     strRest = strLine;
 }
 
-static BOOL QueryClipboardText(std::string& strText) {
+static BOOL QueryClipboardText(ULONG fmt, std::string& strText) {
     if (!WinOpenClipbrd(hab))
         return FALSE;
-    ULONG ulData = WinQueryClipbrdData(hab, CF_TEXT);
+    ULONG ulData = WinQueryClipbrdData(hab, fmt);
     PCSZ pszText = ulData != 0 ? WinQueryClipbrdText(ulData) : NULL;
     if (pszText != NULL)
         strText = pszText;
@@ -46,9 +46,9 @@ static void SplitField(HWND hwnd, std::string& strLeft, std::string& strRight) {
     strRight = strField.substr(iLast);
 }
 
-BOOL ConsolePasteLines(PCONSOLE pcs) {
+BOOL ConsolePasteLines(PCONSOLE pcs, ULONG fmt) {
     std::string strText;
-    if (!QueryClipboardText(strText) || strText.find_first_of("\r\n") == std::string::npos)
+    if (!QueryClipboardText(fmt, strText) || strText.find_first_of("\r\n") == std::string::npos)
         return FALSE;
 
     std::vector<std::string> vstrLines;

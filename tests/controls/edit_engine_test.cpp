@@ -256,4 +256,49 @@ TEST_F(EditEngineTest, BothControlsAnswerTheMouseAlikeOnOneLine) {
     }
 }
 
+// What the user selects in either control, with the keys or the mouse, is the
+// desktop's primary selection; what the program selects is not. A middle
+// click in the entry field pastes it as Ctrl+V pastes the clipboard.
+TEST_F(EditEngineTest, TheUsersSelectionIsThePrimarySelectionAndAMiddleClickPastesIt) {
+    HWND field = entryField();
+    HWND pane = mle();
+    send(field, EM_SETTEXTLIMIT, MPFROMSHORT(100));
+    WinSetWindowText(field, "alpha beta gamma");
+    WinSetWindowText(pane, "one two three");
+    pm::primarySetText("before");
+    send(field, EM_SETSEL, MPFROM2SHORT(0, 5));
+    sendL(pane, MLM_SETSEL, 0, 3);
+    t::pump();
+    EXPECT_EQ(pm::primaryText(), std::optional<std::string>("before"));
+
+    WinSetFocus(HWND_DESKTOP, field);
+    send(field, EM_SETSEL, MPFROM2SHORT(16, 16));
+    t::tap(Key::Home, {.shift = true});
+    t::pump();
+    EXPECT_EQ(pm::primaryText(), std::optional<std::string>("alpha beta gamma"));
+    // A move that selects nothing leaves it as it was.
+    t::tap(Key::End);
+    t::pump();
+    EXPECT_EQ(pm::primaryText(), std::optional<std::string>("alpha beta gamma"));
+
+    const gfx::Font mono = gfx::Font::monospace();
+    const int paneY = 239 - 17 / 2;
+    t::doubleClick(pane, 3 + gfx::textWidth("one t", mono), paneY);
+    t::pump();
+    EXPECT_EQ(pm::primaryText(), std::optional<std::string>("two"));
+    t::drag(pane, 3 + gfx::textWidth("o", mono) + 1, paneY, 3 + gfx::textWidth("one tw", mono) + 1,
+            paneY);
+    t::pump();
+    EXPECT_EQ(pm::primaryText(), std::optional<std::string>("ne tw"));
+
+    // Pasted where the caret is, the field's selection replaced as by Ctrl+V.
+    send(field, EM_SETSEL, MPFROM2SHORT(5, 5));
+    pm::primarySetText(" and");
+    t::mouse(field, 40, 12, host::MouseAction::Down, host::MouseButton::Middle);
+    t::mouse(field, 40, 12, host::MouseAction::Up, host::MouseButton::Middle);
+    t::pump();
+    EXPECT_EQ(textOf(field), "alpha and beta gamma");
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), field);
+}
+
 } // namespace

@@ -99,6 +99,14 @@ public:
         std::lock_guard<std::mutex> g(lock_);
         return clipboard_;
     }
+    void setPrimaryText(const std::string& utf8) override {
+        std::lock_guard<std::mutex> g(lock_);
+        primary_ = utf8;
+    }
+    std::optional<std::string> primaryText() override {
+        std::lock_guard<std::mutex> g(lock_);
+        return primary_;
+    }
     bool hasClipboardText() override {
         waitWhileHeld();
         std::lock_guard<std::mutex> g(lock_);
@@ -112,6 +120,7 @@ private:
     std::mutex lock_;
     HostWindowId lastId_ = 0;
     std::optional<std::string> clipboard_;
+    std::optional<std::string> primary_;
 };
 
 } // namespace

@@ -35,9 +35,10 @@ std::size_t pieceSize(::Display* d) {
 // The longest the clipboard keeps the driver thread at a time.
 constexpr auto kLongestTurn = std::chrono::milliseconds(20);
 
-// A question for the clipboard's owner waiting for its turn: one at a time
+// A question for a selection's owner waiting for its turn: one at a time
 // uses our window's property.
 struct Request {
+    Atom selection;
     std::vector<Atom> targets;
     std::vector<Atom> types;            // those the answer may have
     std::function<void(Property)> done; // type None: no value
@@ -53,12 +54,20 @@ struct X11Clipboard::State {
         XCloseDisplay(display);
     }
 
-    // The text, when the clipboard is ours.
-    const std::string* ownText() const {
-        if (!ownedText || XGetSelectionOwner(display, atoms.clipboard) != window)
-            return nullptr;
-        return ownedText.get();
+    // The texts of ours, by selection.
+    std::shared_ptr<const std::string>& owned(Atom selection) {
+        return selection == XA_PRIMARY ? ownedPrimary : ownedClipboard;
     }
+    // The text, when the selection is ours.
+    const std::string* ownText(Atom selection) {
+        const auto& text = owned(selection);
+        if (!text || XGetSelectionOwner(display, selection) != window)
+            return nullptr;
+        return text.get();
+    }
+    void setText(Atom selection, std::string utf8);
+    void readText(Atom selection, sdl::Selection::TextAnswer answer);
+    void hasText(Atom selection, sdl::Selection::BoolAnswer answer);
     void ask(Request r);
     void startNext(Clock::time_point now);
     void finishFetch();
@@ -68,9 +77,11 @@ struct X11Clipboard::State {
     Window window;
     SelectionAtoms atoms;
     SelectionSource source;
-    std::shared_ptr<const std::string> ownedText;
+    std::shared_ptr<const std::string> ownedClipboard;
+    std::shared_ptr<const std::string> ownedPrimary;
     std::deque<Request> waiting;
     std::optional<SelectionFetch> fetch;
+    Atom fetchSelection = None;
     std::function<void(Property)> fetchDone;
 };
 
@@ -84,67 +95,99 @@ std::unique_ptr<X11Clipboard> X11Clipboard::open() {
     return std::unique_ptr<X11Clipboard>(new X11Clipboard(std::make_unique<State>(d, w)));
 }
 
-X11Clipboard::X11Clipboard(std::unique_ptr<State> state) : state_(std::move(state)) {}
+// One of the two selections, as the driver's display sees it.
+class X11Clipboard::Served final : public sdl::Selection {
+public:
+    Served(State& state, Atom selection) : state_(state), selection_(selection) {}
+    void setText(std::string utf8) override { state_.setText(selection_, std::move(utf8)); }
+    void readText(TextAnswer answer) override { state_.readText(selection_, std::move(answer)); }
+    void hasText(BoolAnswer answer) override { state_.hasText(selection_, std::move(answer)); }
+
+private:
+    State& state_;
+    Atom selection_;
+};
+
+X11Clipboard::X11Clipboard(std::unique_ptr<State> state)
+    : state_(std::move(state)),
+      clipboard_(std::make_unique<Served>(*state_, state_->atoms.clipboard)),
+      primary_(std::make_unique<Served>(*state_, XA_PRIMARY)) {}
 
 X11Clipboard::~X11Clipboard() = default;
+
+sdl::Selection* X11Clipboard::selection(int which) {
+    return which == QV_PRIMARY ? primary_.get() : clipboard_.get();
+}
+
+namespace {
+
+// The selection's name in what the user is told.
+std::string nameOf(Atom selection) {
+    return selection == XA_PRIMARY ? "the primary selection" : "the clipboard";
+}
+
+std::string prefixOf(Atom selection) {
+    return selection == XA_PRIMARY ? "primary selection: " : "clipboard: ";
+}
+
+} // namespace
 
 int X11Clipboard::connection() const {
     return ConnectionNumber(state_->display);
 }
 
-void X11Clipboard::setText(std::string utf8) {
-    State& s = *state_;
-    s.ownedText = std::make_shared<const std::string>(std::move(utf8));
-    s.source.setText(s.ownedText);
-    XSetSelectionOwner(s.display, s.atoms.clipboard, s.window, CurrentTime);
-    if (XGetSelectionOwner(s.display, s.atoms.clipboard) != s.window) {
-        sdl::logLine(
-            "clipboard: the desktop did not give us the clipboard; other programs still see "
-            "what it held before");
-        s.ownedText.reset();
-        s.source.setText(nullptr);
+void X11Clipboard::State::setText(Atom selection, std::string utf8) {
+    auto& text = owned(selection);
+    text = std::make_shared<const std::string>(std::move(utf8));
+    source.setText(selection, text);
+    XSetSelectionOwner(display, selection, window, CurrentTime);
+    if (XGetSelectionOwner(display, selection) != window) {
+        sdl::logLine(prefixOf(selection) + "the desktop did not give us " + nameOf(selection) +
+                     "; other programs still see what it held before");
+        text.reset();
+        source.setText(selection, nullptr);
     }
 }
 
-void X11Clipboard::readText(TextAnswer answer) {
-    State& s = *state_;
-    if (const std::string* own = s.ownText()) {
+void X11Clipboard::State::readText(Atom selection, sdl::Selection::TextAnswer answer) {
+    if (const std::string* own = ownText(selection)) {
         answer(own->empty() ? std::nullopt : std::optional<std::string>(*own));
         return;
     }
-    s.ask({{s.atoms.utf8, XA_STRING},
-           {s.atoms.utf8, XA_STRING, s.atoms.text},
-           [answer = std::move(answer)](Property p) {
-               if (p.type == None || p.bytes.empty())
-                   answer(std::nullopt);
-               else if (p.type == XA_STRING)
-                   answer(utf8FromLatin1(p.bytes));
-               else
-                   answer(std::move(p.bytes));
-           }});
+    ask({selection,
+         {atoms.utf8, XA_STRING},
+         {atoms.utf8, XA_STRING, atoms.text},
+         [answer = std::move(answer)](Property p) {
+             if (p.type == None || p.bytes.empty())
+                 answer(std::nullopt);
+             else if (p.type == XA_STRING)
+                 answer(utf8FromLatin1(p.bytes));
+             else
+                 answer(std::move(p.bytes));
+         }});
 }
 
-void X11Clipboard::hasText(BoolAnswer answer) {
-    State& s = *state_;
-    if (const std::string* own = s.ownText()) {
+void X11Clipboard::State::hasText(Atom selection, sdl::Selection::BoolAnswer answer) {
+    if (const std::string* own = ownText(selection)) {
         answer(!own->empty());
         return;
     }
-    Atom forms[] = {s.atoms.utf8, XA_STRING, s.atoms.text};
-    s.ask({{s.atoms.targets},
-           {XA_ATOM, s.atoms.targets},
-           [answer = std::move(answer), forms](Property p) {
-               bool text = false;
-               if (p.type == XA_ATOM && p.format == 32) {
-                   for (std::size_t i = 0; i < p.elements(); ++i) {
-                       long a;
-                       std::memcpy(&a, p.bytes.data() + i * sizeof a, sizeof a);
-                       text = text || std::find(std::begin(forms), std::end(forms),
-                                                static_cast<Atom>(a)) != std::end(forms);
-                   }
-               }
-               answer(text);
-           }});
+    Atom forms[] = {atoms.utf8, XA_STRING, atoms.text};
+    ask({selection,
+         {atoms.targets},
+         {XA_ATOM, atoms.targets},
+         [answer = std::move(answer), forms](Property p) {
+             bool text = false;
+             if (p.type == XA_ATOM && p.format == 32) {
+                 for (std::size_t i = 0; i < p.elements(); ++i) {
+                     long a;
+                     std::memcpy(&a, p.bytes.data() + i * sizeof a, sizeof a);
+                     text = text || std::find(std::begin(forms), std::end(forms),
+                                              static_cast<Atom>(a)) != std::end(forms);
+                 }
+             }
+             answer(text);
+         }});
 }
 
 void X11Clipboard::State::ask(Request r) {
@@ -156,24 +199,25 @@ void X11Clipboard::State::startNext(Clock::time_point now) {
     while (!fetch && !waiting.empty()) {
         Request r = std::move(waiting.front());
         waiting.pop_front();
-        Window owner = XGetSelectionOwner(display, atoms.clipboard);
+        Window owner = XGetSelectionOwner(display, r.selection);
         if (owner == None) {
-            r.done(Property{}); // an empty clipboard
+            r.done(Property{}); // an empty selection
             continue;
         }
         if (owner == window) {
-            r.done(source.convert(r.targets.front()).value_or(Property{}));
+            r.done(source.convert(r.selection, r.targets.front()).value_or(Property{}));
             continue;
         }
-        fetch.emplace(display, atoms, window, std::move(r.targets), std::move(r.types),
-                      kLargestText, now);
+        fetch.emplace(display, atoms, r.selection, nameOf(r.selection), window,
+                      std::move(r.targets), std::move(r.types), kLargestText, now);
+        fetchSelection = r.selection;
         fetchDone = std::move(r.done);
     }
 }
 
 void X11Clipboard::State::finishFetch() {
     if (!fetch->failure().empty())
-        sdl::logLine("clipboard: " + fetch->failure());
+        sdl::logLine(prefixOf(fetchSelection) + fetch->failure());
     Property value = fetch->takeValue();
     auto done = std::move(fetchDone);
     fetch.reset();
@@ -186,11 +230,12 @@ void X11Clipboard::State::dispatch(const XEvent& e, Clock::time_point now) {
         source.answer(e.xselectionrequest, now);
         break;
     case SelectionClear:
-        // A clear may be older than our latest taking of the clipboard.
-        if (e.xselectionclear.selection == atoms.clipboard &&
-            XGetSelectionOwner(display, atoms.clipboard) != window) {
-            ownedText.reset();
-            source.setText(nullptr);
+        // A clear may be older than our latest taking of the selection.
+        if (Atom selection = e.xselectionclear.selection;
+            (selection == atoms.clipboard || selection == XA_PRIMARY) &&
+            XGetSelectionOwner(display, selection) != window) {
+            owned(selection).reset();
+            source.setText(selection, nullptr);
         }
         break;
     case SelectionNotify:

@@ -21,19 +21,18 @@ std::string atomName(::Display* d, Atom a) {
 
 } // namespace
 
-SelectionFetch::SelectionFetch(::Display* d, const SelectionAtoms& atoms, Window window,
-                               std::vector<Atom> targets, std::vector<Atom> types,
-                               std::size_t limit, Clock::time_point now)
-    : display_(d), atoms_(atoms), window_(window), targets_(std::move(targets)),
-      types_(std::move(types)), limit_(limit) {
+SelectionFetch::SelectionFetch(::Display* d, const SelectionAtoms& atoms, Atom selection,
+                               std::string what, Window window, std::vector<Atom> targets,
+                               std::vector<Atom> types, std::size_t limit, Clock::time_point now)
+    : display_(d), atoms_(atoms), selection_(selection), what_(std::move(what)), window_(window),
+      targets_(std::move(targets)), types_(std::move(types)), limit_(limit) {
     ask(now);
 }
 
 void SelectionFetch::ask(Clock::time_point now) {
     // Left from a transfer given up earlier: it must not pass for the answer.
     XDeleteProperty(display_, window_, atoms_.inbox);
-    XConvertSelection(display_, atoms_.clipboard, targets_[next_++], atoms_.inbox, window_,
-                      CurrentTime);
+    XConvertSelection(display_, selection_, targets_[next_++], atoms_.inbox, window_, CurrentTime);
     deadline_ = now + kStall;
 }
 
@@ -44,24 +43,24 @@ bool SelectionFetch::fail(std::string why) {
 }
 
 bool SelectionFetch::tooLarge() {
-    return fail("the clipboard holds more than " + std::to_string(limit_ >> 20) +
+    return fail(what_ + " holds more than " + std::to_string(limit_ >> 20) +
                 " MiB; nothing was taken");
 }
 
 bool SelectionFetch::notified(const XSelectionEvent& e, Clock::time_point now) {
-    if (incremental_ || e.selection != atoms_.clipboard || e.target != targets_[next_ - 1])
+    if (incremental_ || e.selection != selection_ || e.target != targets_[next_ - 1])
         return false;
     if (e.property == None) {
         if (next_ < targets_.size()) {
             ask(now);
             return false;
         }
-        return fail("the program that owns the clipboard refused to give it as " + forms() +
+        return fail("the program that owns " + what_ + " refused to give it as " + forms() +
                     answeredTypes_);
     }
     value_ = takeProperty(display_, window_, e.property, limit_);
     if (value_.type == None)
-        return fail("the program that owns the clipboard announced it but left nothing");
+        return fail("the program that owns " + what_ + " announced it but left nothing");
     if (value_.bytes.size() > limit_)
         return tooLarge();
     if (value_.type != atoms_.incr)
@@ -114,7 +113,7 @@ bool SelectionFetch::arrived(Clock::time_point now) {
         ask(now);
         return false;
     }
-    return fail("the program that owns the clipboard gave no " + forms() + answeredTypes_);
+    return fail("the program that owns " + what_ + " gave no " + forms() + answeredTypes_);
 }
 
 std::string SelectionFetch::forms() const {
@@ -128,9 +127,9 @@ bool SelectionFetch::expired(Clock::time_point now) {
     if (now < deadline_)
         return false;
     if (incremental_)
-        return fail("the program that owns the clipboard stopped sending it after " +
+        return fail("the program that owns " + what_ + " stopped sending it after " +
                     std::to_string(value_.bytes.size()) + " bytes");
-    return fail("the program that owns the clipboard did not answer");
+    return fail("the program that owns " + what_ + " did not answer");
 }
 
 } // namespace host::x11

@@ -1,6 +1,6 @@
-// One request of ours for the clipboard's content in a given form, from the
-// program that owns it: the owner puts the value on our window, whole or in
-// pieces (INCR), or refuses. Forms are tried in the order given.
+// One request of ours for a selection's content (the clipboard's, the
+// primary selection's) in a given form, from the program that owns it: the owner puts the value on
+// our window, whole or in pieces (INCR), or refuses. Forms are tried in the order given.
 #pragma once
 
 #include "host/x11/selection_atoms.h"
@@ -17,11 +17,12 @@ class SelectionFetch {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // types: those a value may have (an owner may answer with another
-    // form than the one asked for); limit: the most bytes accepted.
-    SelectionFetch(::Display* d, const SelectionAtoms& atoms, Window window,
-                   std::vector<Atom> targets, std::vector<Atom> types, std::size_t limit,
-                   Clock::time_point now);
+    // what: the selection's name in the failure; types: those a value may
+    // have (an owner may answer with another form than the one asked for);
+    // limit: the most bytes accepted.
+    SelectionFetch(::Display* d, const SelectionAtoms& atoms, Atom selection, std::string what,
+                   Window window, std::vector<Atom> targets, std::vector<Atom> types,
+                   std::size_t limit, Clock::time_point now);
 
     // Each returns true once the fetch is over, with a value or a failure.
     bool notified(const XSelectionEvent& e, Clock::time_point now);
@@ -42,6 +43,8 @@ private:
 
     ::Display* display_;
     SelectionAtoms atoms_;
+    Atom selection_;
+    std::string what_;
     Window window_;
     std::vector<Atom> targets_;
     std::vector<Atom> types_;

@@ -22,9 +22,11 @@ std::string hex(Window w) {
 
 } // namespace
 
-std::optional<Property> SelectionSource::convert(Atom target) const {
-    if (!text_)
+std::optional<Property> SelectionSource::convert(Atom selection, Atom target) const {
+    auto owned = texts_.find(selection);
+    if (owned == texts_.end() || !owned->second)
         return std::nullopt;
+    const std::string& text = *owned->second;
     if (target == atoms_.targets) {
         Property p{XA_ATOM, 32, {}};
         for (Atom a : {atoms_.targets, atoms_.utf8, Atom(XA_STRING), atoms_.text})
@@ -32,9 +34,9 @@ std::optional<Property> SelectionSource::convert(Atom target) const {
         return p;
     }
     if (target == atoms_.utf8 || target == atoms_.text)
-        return Property{atoms_.utf8, 8, *text_};
+        return Property{atoms_.utf8, 8, text};
     if (target == XA_STRING)
-        return Property{XA_STRING, 8, latin1FromUtf8(*text_)};
+        return Property{XA_STRING, 8, latin1FromUtf8(text)};
     return std::nullopt;
 }
 
@@ -49,9 +51,7 @@ void SelectionSource::answer(const XSelectionRequestEvent& request, Clock::time_
     reply.property = None; // refused unless converted below
     // Programs of the oldest convention name no property: the target's name serves.
     Atom property = request.property != None ? request.property : request.target;
-    std::optional<Property> value;
-    if (request.selection == atoms_.clipboard)
-        value = convert(request.target);
+    std::optional<Property> value = convert(request.selection, request.target);
     if (value) {
         if (value->bytes.size() <= chunk_)
             putProperty(display_, request.requestor, property, *value, 0, value->elements());

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,13 +24,16 @@ public:
     SelectionSource(::Display* d, const SelectionAtoms& atoms, std::size_t chunk)
         : display_(d), atoms_(atoms), chunk_(chunk) {}
 
-    // The text offered from now on; nothing when we no longer own the
-    // clipboard. Transfers under way finish with the text they began with.
-    void setText(std::shared_ptr<const std::string> utf8) { text_ = std::move(utf8); }
-    bool hasText() const { return text_ != nullptr; }
+    // The text offered as selection (the clipboard, PRIMARY) from now on;
+    // nothing when we no longer own it. Transfers under way finish with the
+    // text they began with.
+    void setText(Atom selection, std::shared_ptr<const std::string> utf8) {
+        texts_[selection] = std::move(utf8);
+    }
 
-    // The text in the form target asks for; nothing for a form we lack.
-    std::optional<Property> convert(Atom target) const;
+    // The text of selection in the form target asks for; nothing for a form
+    // we lack, or a selection we do not own.
+    std::optional<Property> convert(Atom selection, Atom target) const;
 
     void answer(const XSelectionRequestEvent& request, Clock::time_point now);
     // A reader took a piece: the next one follows.
@@ -54,7 +58,7 @@ private:
     ::Display* display_;
     SelectionAtoms atoms_;
     std::size_t chunk_;
-    std::shared_ptr<const std::string> text_;
+    std::map<Atom, std::shared_ptr<const std::string>> texts_;
     std::vector<Transfer> transfers_;
 };
 

@@ -56,8 +56,10 @@ public:
             setInitialState(w, false);
     }
 
+    // The clipboard and PRIMARY, both over the clipboard's own connection.
     sdl::Selection* selection(int which) override {
-        return which == QV_CLIPBOARD ? clipboard() : nullptr;
+        X11Clipboard* c = clipboard();
+        return c ? c->selection(which) : nullptr;
     }
     sdl::SelectionConnection* selectionConnection() override { return clipboard(); }
 

@@ -51,4 +51,12 @@ std::optional<std::string> textFromClipboard() {
     return clipboardText();
 }
 
+void offerAsPrimary(std::string_view bytes) {
+    primarySetText(clipboardTextOf(bytes));
+}
+
+std::optional<std::string> textFromPrimary() {
+    return primaryText();
+}
+
 } // namespace pm::controls

@@ -21,5 +21,8 @@ std::string singleLineText(std::string_view text);
 void copyToClipboard(std::string_view bytes);
 // The clipboard's text, if it has any.
 std::optional<std::string> textFromClipboard();
+// The desktop's primary selection: what the user selected, and its text.
+void offerAsPrimary(std::string_view bytes);
+std::optional<std::string> textFromPrimary();
 
 } // namespace pm::controls

@@ -121,17 +121,29 @@ std::size_t cutSelection(EditableText& text) {
     return clearSelection(text);
 }
 
-std::size_t pasteClipboard(EditableText& text) {
+namespace {
+
+std::size_t paste(EditableText& text, std::optional<std::string> (*source)()) {
     if (text.readOnly())
         return 0;
-    auto clipboard = textFromClipboard();
-    if (!clipboard)
+    auto pasted = source();
+    if (!pasted)
         return 0;
-    std::string bytes = text.pastable(*clipboard);
+    std::string bytes = text.pastable(*pasted);
     if (bytes.empty())
         return 0;
     const Selection sel = text.selection();
     return text.replace(sel.min(), sel.max(), bytes, EditOrigin::Pasted);
+}
+
+} // namespace
+
+std::size_t pasteClipboard(EditableText& text) {
+    return paste(text, textFromClipboard);
+}
+
+std::size_t pastePrimary(EditableText& text) {
+    return paste(text, textFromPrimary);
 }
 
 std::size_t clearSelection(EditableText& text) {

@@ -88,6 +88,9 @@ public:
     void doubleClick(int x, int y);        // WM_BUTTON1DBLCLK
     void moveTo(int x, int y);             // WM_MOUSEMOVE
     void release();                        // WM_BUTTON1UP, from anywhere
+    // WM_BUTTON3DOWN: the desktop's primary selection is pasted, as the
+    // clipboard is by Ctrl+V.
+    void middleClick();
     // Between a press in the text and its release, while the mouse selects.
     bool selecting() const { return selecting_; }
 
@@ -96,6 +99,8 @@ public:
 
 private:
     void capture();
+    // A selection the user made becomes the desktop's primary selection.
+    void offerSelection();
 
     HWND hwnd_;
     EditableText& text_;
@@ -117,6 +122,7 @@ bool applyEdit(EditableText& text, const EditKey& key);
 std::size_t copySelection(const EditableText& text);
 std::size_t cutSelection(EditableText& text);
 std::size_t pasteClipboard(EditableText& text);
+std::size_t pastePrimary(EditableText& text);
 std::size_t clearSelection(EditableText& text);
 
 } // namespace pm::controls

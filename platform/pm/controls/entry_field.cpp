@@ -71,6 +71,9 @@ MRESULT EntryField::proc(ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1DBLCLK:
     case WM_MOUSEMOVE:
         return onMouse(msg, mp1, mp2);
+    case WM_BUTTON3DOWN:
+        shell_.middleClick();
+        return MRFROMSHORT(TRUE);
     case WM_SIZE:
     case WM_PRESPARAMCHANGED:
         font_ = fittingFont(hwnd_);

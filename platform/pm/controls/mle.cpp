@@ -74,6 +74,9 @@ MRESULT Mle::proc(ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1DBLCLK:
     case WM_MOUSEMOVE:
         return onMouse(msg, mp1, mp2);
+    case WM_BUTTON3DOWN:
+        shell_.middleClick();
+        return MRFROMSHORT(TRUE);
     case WM_VSCROLL:
     case WM_HSCROLL:
         onScroll(msg == WM_VSCROLL, SHORT2FROMMP(mp2), static_cast<SHORT>(SHORT1FROMMP(mp2)));

@@ -16,6 +16,7 @@ namespace {
 
 std::mutex clipLock;
 std::optional<std::string> localText;
+std::optional<std::string> localPrimary;
 bool opened = false;
 HandleTable<std::string> clipTexts{0x4};
 // The text of the last query: the clipboard owns it until the next query or
@@ -84,6 +85,22 @@ std::optional<std::string> clipboardText() {
     return localText;
 }
 
+void primarySetText(const std::string& utf8) {
+    if (auto* d = WindowSystem::get().driver()) {
+        d->setPrimaryText(utf8);
+        return;
+    }
+    std::lock_guard<std::mutex> g(clipLock);
+    localPrimary = utf8;
+}
+
+std::optional<std::string> primaryText() {
+    if (auto* d = WindowSystem::get().driver())
+        return askServing<std::optional<std::string>>([d] { return d->primaryText(); });
+    std::lock_guard<std::mutex> g(clipLock);
+    return localPrimary;
+}
+
 bool clipboardHasText() {
     if (auto* d = WindowSystem::get().driver())
         return askServing<bool>([d] { return d->hasClipboardText(); });
@@ -128,7 +145,7 @@ PCSZ WinQueryClipbrdText(ULONG ulData) {
 }
 
 BOOL WinSetClipbrdData(HAB, ULONG ulData, ULONG fmt, ULONG) {
-    if (fmt != CF_TEXT)
+    if (fmt != CF_TEXT && fmt != CF_PRIMARYTEXT)
         return FALSE;
     std::shared_ptr<std::string> text;
     {
@@ -138,14 +155,17 @@ BOOL WinSetClipbrdData(HAB, ULONG ulData, ULONG fmt, ULONG) {
             return FALSE;
         clipTexts.remove(ulData);
     }
-    clipboardSetText(*text);
+    if (fmt == CF_PRIMARYTEXT)
+        primarySetText(*text);
+    else
+        clipboardSetText(*text);
     return TRUE;
 }
 
 ULONG WinQueryClipbrdData(HAB, ULONG fmt) {
-    if (fmt != CF_TEXT)
+    if (fmt != CF_TEXT && fmt != CF_PRIMARYTEXT)
         return 0;
-    auto text = clipboardText();
+    auto text = fmt == CF_PRIMARYTEXT ? primaryText() : clipboardText();
     if (!text)
         return 0;
     // The text is handed out NUL-terminated: a NUL inside is left out rather

@@ -271,6 +271,9 @@ void setTextInputArea(HWND hwnd, const gfx::Rect& caret);
 // Clipboard text as UTF-8 (the desktop's when a display is there).
 void clipboardSetText(const std::string& utf8);
 std::optional<std::string> clipboardText();
+// The desktop's primary selection: the text selected last (host::Driver).
+void primarySetText(const std::string& utf8);
+std::optional<std::string> primaryText();
 bool clipboardHasText();
 
 } // namespace pm
