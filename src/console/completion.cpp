@@ -56,6 +56,11 @@ static void Apply(PCONSOLE pcs, const std::string& strWord, const CANDIDATES& ca
     std::string& strBefore = c.strBefore;
     if (cand.vstr.empty() || ConsoleFieldText(hwnd) != strBefore + c.strAfter)
         return;
+    /* The user moved the caret or selected since Tab (Ctrl+A to clear the
+       field, say): the answer is for a field that is no longer there. */
+    MRESULT mrSel = WinSendMsg(hwnd, EM_QUERYSEL, 0, 0);
+    if (SHORT1FROMMR(mrSel) != strBefore.size() || SHORT2FROMMR(mrSel) != strBefore.size())
+        return;
     if (strBefore.size() < strWord.size() ||
         strBefore.compare(strBefore.size() - strWord.size(), strWord.size(), strWord) != 0)
         return;

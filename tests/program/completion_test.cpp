@@ -22,7 +22,10 @@ void clearField(Program& p) {
     p.must("key a tap ctrl");
     p.must("key backspace tap");
     unsigned long entry = p.entry();
-    ASSERT_TRUE(p.waitUntil([&] { return p.text(entry).empty(); }));
+    ASSERT_TRUE(p.waitUntil([&] { return p.text(entry).empty(); }))
+        << "the field still holds '" << p.text(entry) << "'; focus " << p.must("focus")
+        << ", entry " << entry << "; windows:\n"
+        << p.must("windows");
 }
 
 // Types `typed`, presses Tab and waits until the field shows `shown`.
