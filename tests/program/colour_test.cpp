@@ -302,4 +302,16 @@ TEST(Colour, TheSettingsFileCanAskForTheDark) {
     })) << p.must("styles " + std::to_string(p.pane()));
 }
 
+// Most of a stderr flood's time is spent telling the window of it: an
+// interrupt that comes then still stops the command.
+TEST(Colour, AnInterruptStopsAFloodOfStderr) {
+    LitProgram p;
+    ready(p);
+    p.submit("set n 0; while 1 {puts stderr \"x [incr n]\"}");
+    ASSERT_TRUE(p.waitForPane("\nx 2000\n"));
+    p.must("key pause tap ctrl");
+    EXPECT_TRUE(p.waitUntil([&] { return p.paneText().ends_with("interrupted\n% "); }, 30000))
+        << p.paneText().substr(p.paneText().size() > 300 ? p.paneText().size() - 300 : 0);
+}
+
 } // namespace
