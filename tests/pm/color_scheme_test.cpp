@@ -79,6 +79,7 @@ public:
     ~FakePortal() {
         g_main_loop_quit(loop_);
         thread_.join();
+        g_main_loop_unref(loop_);
         g_object_unref(bus_);
         kill(daemon_, SIGTERM);
         waitpid(daemon_, nullptr, 0);
