@@ -1,5 +1,7 @@
+#include "gfx/font_facts.h"
 #include "gfx/font_name.h"
 #include "gfx/gfx.h"
+#include "gfx/kept_font_facts.h"
 #include "gfx/layout.h"
 #include "gfx/text_context.h"
 
@@ -9,29 +11,11 @@
 
 namespace gfx {
 
-namespace {
-
-// What measuring a font gives: everything a Font answers besides its name.
-struct FontFacts {
-    int ascent = 0;
-    int descent = 0;
-    int height = 0;
-    int averageCharWidth = 0;
-    int maxCharWidth = 0;
-    int underlineOffset = 1;
-    int underlineThickness = 1;
-    bool monospace = false;
-    // What fontconfig actually chose for the description.
-    std::string loadedFamily;
-    bool loadedBold = false;
-    bool loadedItalic = false;
-};
-
-} // namespace
-
 struct Font::Impl {
     // Measures the font on the calling thread.
     explicit Impl(std::string_view fontName);
+    // Takes facts measured before, by another thread or an earlier run.
+    Impl(std::string_view fontName, const FontFacts& kept);
     ~Impl() { pango_font_description_free(description); }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
@@ -39,6 +23,7 @@ struct Font::Impl {
     std::string name;
     PangoFontDescription* description;
     FontFacts facts;
+    bool measuredHere = true;
 };
 
 namespace {
@@ -96,9 +81,20 @@ FontFacts measureDescription(PangoFontDescription* description) {
 
 } // namespace
 
+FontFacts measureFont(std::string_view fontName) {
+    PangoFontDescription* description = describe(parseFontName(fontName));
+    FontFacts facts = measureDescription(description);
+    pango_font_description_free(description);
+    return facts;
+}
+
 Font::Impl::Impl(std::string_view fontName)
     : name(fontName), description(describe(parseFontName(fontName))),
       facts(measureDescription(description)) {}
+
+Font::Impl::Impl(std::string_view fontName, const FontFacts& kept)
+    : name(fontName), description(describe(parseFontName(fontName))), facts(kept),
+      measuredHere(false) {}
 
 Font::Font() = default;
 Font::Font(const Font&) = default;
@@ -111,10 +107,17 @@ Font Font::fromName(std::string_view pmFontNameSize) {
     static std::map<std::string, std::shared_ptr<const Impl>, std::less<>> cache;
     std::lock_guard lock(mutex);
     auto it = cache.find(pmFontNameSize);
-    if (it == cache.end())
-        it =
-            cache.emplace(std::string(pmFontNameSize), std::make_shared<const Impl>(pmFontNameSize))
-                .first;
+    if (it == cache.end()) {
+        std::shared_ptr<const Impl> impl;
+        if (auto kept = findKeptFontFacts(pmFontNameSize)) {
+            impl = std::make_shared<const Impl>(pmFontNameSize, *kept);
+            checkKeptFontFacts(pmFontNameSize);
+        } else {
+            impl = std::make_shared<const Impl>(pmFontNameSize);
+            keepFontFacts(pmFontNameSize, impl->facts);
+        }
+        it = cache.emplace(std::string(pmFontNameSize), std::move(impl)).first;
+    }
     Font font;
     font.impl_ = it->second;
     return font;
@@ -129,6 +132,15 @@ Font Font::monospace() {
 
 void prepareDefaultFonts() {
     Font fonts[] = {Font::defaultUi(), Font::monospace()};
+    // Facts kept from an earlier run need no fontconfig here. Making the
+    // text context still starts fontconfig's set-up on Pango's own thread,
+    // so that it runs beside the rest of the start instead of before the
+    // first paint.
+    if (std::none_of(std::begin(fonts), std::end(fonts),
+                     [](const Font& f) { return f.impl_->measuredHere; })) {
+        threadTextContext();
+        return;
+    }
     Surface scratch(32, 16);
     Painter painter(scratch, 0, 0, Rect{0, 0, 32, 16});
     for (const Font& font : fonts)

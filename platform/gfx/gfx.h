@@ -116,6 +116,7 @@ public:
     void* pangoDescription() const; // PangoFontDescription*, for this layer's own use
 
 private:
+    friend void prepareDefaultFonts();
     Font();
     struct Impl;
     std::shared_ptr<const Impl> impl_;
@@ -123,6 +124,7 @@ private:
 
 // Measures the default fonts and draws with them once on the calling thread,
 // so that its first window does not wait for fontconfig and the font files.
+// Facts kept from an earlier run serve instead when they are there.
 void prepareDefaultFonts();
 
 // One line of UTF-8 text laid out in a font, for measuring and hit-testing
