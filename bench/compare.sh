@@ -51,13 +51,15 @@ run() {
         echo "a run of $tag $* FAILED:" >&2
         grep FAILED "$work/out" >&2 || tail -n 5 "$work/err" >&2
     fi
-    # Figure lines: the name in 58 columns, the value, the unit, "target", ...
-    awk -v tag="$tag" -v mode="${1:-headless}" '
-        / target / && $0 !~ /FAILED/ {
-            name = substr($0, 1, 58); sub(/ +$/, "", name)
-            split(substr($0, 60), w, / +/)
-            printf "%s\t%s\t%s\t%s\n", mode, name, tag, (w[1] == "" ? w[2] : w[1])
-        }' "$work/out" >>"$work/figures"
+    # Figure lines: the name, the value, the unit, "target", ...
+    python3 - "$tag" "${1:-headless}" "$work/out" >>"$work/figures" <<'PY'
+import re, sys
+tag, mode, path = sys.argv[1:]
+for line in open(path):
+    m = re.match(r"^(.*?\S)\s+(-?[0-9]+\.[0-9]+) (\S*)\s+target ", line)
+    if m and "FAILED" not in line:
+        print("%s\t%s\t%s\t%s" % (mode, m.group(1), tag, m.group(2)))
+PY
 }
 
 for round in $(seq 1 "$rounds"); do
