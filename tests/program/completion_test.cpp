@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -137,7 +138,8 @@ TEST(ConsoleCompletion, NoKindOfCompletionChangesTheErrorStateTheHistoryOrAVaria
     for (const char* t : typed) {
         clearField(p);
         p.must(std::string("type ") + t);
-        ASSERT_TRUE(p.waitUntil([&] { return p.text(entry) == t; })) << t;
+        ASSERT_TRUE(p.waitUntil([&] { return p.text(entry) == t; }))
+            << "'" << t << "' shows as '" << p.text(entry) << "'";
         p.must("key tab tap");
         p.must("key tab tap");
         p.must("key esc tap");
@@ -242,6 +244,84 @@ TEST(ConsoleCompletion, MalformedAndOversizedAnswersAreDropped) {
     }
     EXPECT_TRUE(completed) << "the field shows '" << p.text(entry) << "'";
     completes(p, "zebr", "zebra_cmd");
+}
+
+constexpr unsigned kQuerySel = 0x0141; // EM_QUERYSEL
+
+// An interpreter that answers each Tab on the launcher's link only when the
+// test lets it (a line written to the FIFO "go" in its folder): "zebr"
+// becomes zebra_cmd. Its folder is told it through the FIFO "linkname";
+// "ready" says it reads the requests, "answered-N" that request N has its
+// answer.
+const char kHeldAnswers[] =
+    "#!/bin/sh\nd=$(dirname \"$0\")\nmkfifo \"$d/linkname\" \"$d/go\"\n"
+    "read -r link < \"$d/linkname\"\nexec 3<>\"$link/interrupt\"\n: > \"$d/ready\"\n"
+    "( while read -r kind id rest <&3; do\n"
+    "    read -r x < \"$d/go\"\n"
+    "    printf '%s 7a656272 1 7a656272615f636d64 7a656272615f636d64\\n' \"$id\" "
+    "> \"$link/answers\" && : > \"$d/answered-$id\"\n"
+    "done ) &\nexec cat > /dev/null\n";
+
+// Writes a line to the FIFO at path once its reader waits.
+bool tell(Program& p, const std::string& path, const std::string& line) {
+    int fd = -1;
+    p.waitUntil([&] { return (fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; });
+    bool written = fd >= 0 && write(fd, line.data(), line.size()) == (ssize_t)line.size();
+    if (fd >= 0)
+        close(fd);
+    return written;
+}
+
+// Bytes the window has not read from its answers FIFO yet.
+int unread(const std::string& fifo) {
+    int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC), n = -1;
+    if (fd >= 0) {
+        if (ioctl(fd, FIONREAD, &n) != 0)
+            n = -1;
+        close(fd);
+    }
+    return n;
+}
+
+// An answer that comes once the user has moved the caret or the selection
+// is not put in: the field is the user's. (One that came before the key
+// would have moved the caret behind the key's back.)
+TEST(ConsoleCompletion, AnAnswerThatComesAfterTheCaretOrSelectionMovedLeavesTheFieldAlone) {
+    Program p{std::string(kHeldAnswers)};
+    ASSERT_NE(p.frame(), 0u);
+    std::string fifo = answersFifo(p);
+    ASSERT_TRUE(tell(p, p.dir() + "/linkname", fs::path(fifo).parent_path().string() + "\n"));
+    ASSERT_TRUE(p.waitUntil([&] { return fs::exists(fs::path(p.dir()) / "ready"); }));
+    struct Case {
+        const char* key;
+        const char* shown; // once "q" is typed
+    } cases[] = {
+        {"key a tap ctrl", "q"},
+        {"key home tap", "qzebr"},
+    };
+    unsigned long entry = p.entry();
+    int request = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.key);
+        clearField(p);
+        p.must("type zebr");
+        ASSERT_TRUE(p.waitUntil([&] { return p.text(entry) == "zebr"; })) << p.text(entry);
+        unsigned long before = p.send(entry, kQuerySel, 0, 0);
+        p.must("key tab tap");
+        p.must(k.key);
+        ASSERT_TRUE(p.waitUntil([&] { return p.send(entry, kQuerySel, 0, 0) != before; }));
+        ASSERT_TRUE(tell(p, p.dir() + "/go", "go\n"));
+        ++request;
+        ASSERT_TRUE(p.waitUntil([&] {
+            return fs::exists(fs::path(p.dir()) / ("answered-" + std::to_string(request)));
+        }));
+        // Read by the window, so queued ahead of the next key.
+        ASSERT_TRUE(p.waitUntil([&] { return unread(fifo) == 0; }))
+            << unread(fifo) << " bytes of the answer left unread";
+        p.must("type q");
+        EXPECT_TRUE(p.waitUntil([&] { return p.text(entry) == k.shown; }))
+            << "the field shows '" << p.text(entry) << "'";
+    }
 }
 
 // The list of candidates above the entry field, once shown.
