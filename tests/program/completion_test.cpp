@@ -255,12 +255,17 @@ constexpr unsigned kQuerySel = 0x0141; // EM_QUERYSEL
 // answer.
 const char kHeldAnswers[] =
     "#!/bin/sh\nd=$(dirname \"$0\")\nmkfifo \"$d/linkname\" \"$d/go\"\n"
-    "read -r link < \"$d/linkname\"\nexec 3<>\"$link/interrupt\"\n: > \"$d/ready\"\n"
-    "( while read -r kind id rest <&3; do\n"
+    "( read -r link < \"$d/linkname\"\n"
+    "  exec 3<>\"$link/interrupt\"\n"
+    "  : > \"$d/ready\"\n"
+    "  while read -r kind id rest <&3; do\n"
     "    read -r x < \"$d/go\"\n"
     "    printf '%s 7a656272 1 7a656272615f636d64 7a656272615f636d64\\n' \"$id\" "
     "> \"$link/answers\" && : > \"$d/answered-$id\"\n"
-    "done ) &\nexec cat > /dev/null\n";
+    "  done ) &\n"
+    // The helper waits on FIFOs that never end by themselves: it goes when
+    // the window does, however the test ends.
+    "cat > /dev/null\nkill $!\n";
 
 // Writes a line to the FIFO at path once its reader waits.
 bool tell(Program& p, const std::string& path, const std::string& line) {

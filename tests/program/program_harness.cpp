@@ -1,4 +1,5 @@
 #include "program_harness.h"
+#include "process_tree.h"
 #include "wait_until.h"
 
 #include <algorithm>
@@ -162,8 +163,10 @@ Program::Program(std::optional<std::string> interpreterScript, std::vector<std::
 Program::~Program() {
     if (sock_ >= 0)
         ::close(sock_);
+    // With all it started: an interpreter in the middle of a command, or
+    // a script's helper, would outlive it.
     if (pid_ > 0 && !exited_) {
-        ::kill(pid_, SIGKILL);
+        killTree(pid_);
         ::waitpid(pid_, nullptr, 0);
     }
     if (!dir_.empty() && !std::getenv("QV_KEEP_PROGRAM_DIRS"))

@@ -1,4 +1,5 @@
 #include "console_process.h"
+#include "process_tree.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -134,7 +135,7 @@ ConsoleProcess::~ConsoleProcess() {
     closeFd(outFd_);
     closeFd(errFd_);
     if (!waited_ && pid_ > 0) {
-        ::kill(pid_, SIGKILL);
+        killTree(pid_); // with whatever it started
         wait();
     }
 }
@@ -209,7 +210,7 @@ ExitStatus ConsoleProcess::finish() {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !readSome(static_cast<int>(left.count()))) {
-            ::kill(pid_, SIGKILL); // hung: the status then shows the kill
+            killTree(pid_); // hung: the status then shows the kill
             break;
         }
     }
