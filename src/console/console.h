@@ -393,18 +393,27 @@ BOOL PaneMenuCommand(PCONSOLE pcs, USHORT usCmd);
 void ConsoleSavePane(PCONSOLE pcs);
 BOOL IsSaveKey(MPARAM mp1, MPARAM mp2);
 
+/* The settings file ($XDG_CONFIG_HOME/quorvex/settings), one "name value"
+   a line. Its path; FALSE when the desktop's folders are not known. */
+BOOL SettingsFilePath(std::string& strPath);
+/* The value of every line "name value" of the name, in the file's order;
+   FALSE, with none, for a file that is missing or broken (not a regular
+   file, larger than any settings file, or with a NUL byte). */
+BOOL SettingsReadValues(const char* pszPath, const char* pszName,
+                        std::vector<std::string>& vstrValues);
+/* Makes the name's one line "name value", after the file's other lines,
+   which stay as they were; a broken file is written anew. */
+BOOL SettingsWriteValue(const char* pszPath, const char* pszName, const std::string& strValue);
+
 /* The pane's text size in points, kept in the settings file: Ctrl+plus,
    Ctrl+minus and Ctrl+0 change it. */
 #define ZOOM_DEFAULT 10
 #define ZOOM_MIN 6
 #define ZOOM_MAX 72
-BOOL SettingsFilePath(std::string& strPath);
 /* The size the file keeps; ZOOM_DEFAULT for a file that is missing or
    broken in any way. */
 LONG SettingsReadFontSize(const char* pszPath);
 BOOL SettingsWriteFontSize(const char* pszPath, LONG lPoints);
-/* The whole settings file, if it reads as one (small, a regular file). */
-BOOL SettingsReadFile(const char* pszPath, std::string& strAll);
 /* The colours the settings file asks for: "color-scheme dark" or
    "color-scheme light"; CSCH_UNKNOWN (follow the desktop) for anything
    else, or a file that is missing or broken. */

@@ -63,25 +63,15 @@ double ContrastRatio(ULONG clrA, ULONG clrB) {
 
 #define COLOR_SCHEME_KEY "color-scheme"
 
+/* The last value of the name counts. */
 ULONG SettingsReadColorScheme(const char* pszPath) {
-    std::string strAll;
-    if (!SettingsReadFile(pszPath, strAll) || strAll.find('\0') != std::string::npos)
-        return CSCH_UNKNOWN;
+    std::vector<std::string> vstrValues;
     ULONG ulScheme = CSCH_UNKNOWN;
-    size_t iStart = 0;
-    while (iStart < strAll.size()) {
-        size_t iEnd = strAll.find('\n', iStart);
-        if (iEnd == std::string::npos)
-            iEnd = strAll.size();
-        std::string strLine = strAll.substr(iStart, iEnd - iStart);
-        iStart = iEnd + 1;
-        if (strLine == COLOR_SCHEME_KEY " dark")
-            ulScheme = CSCH_DARK;
-        else if (strLine == COLOR_SCHEME_KEY " light")
-            ulScheme = CSCH_LIGHT;
-        else if (strLine.compare(0, sizeof COLOR_SCHEME_KEY, COLOR_SCHEME_KEY " ") == 0)
-            ulScheme = CSCH_UNKNOWN;
-    }
+    if (SettingsReadValues(pszPath, COLOR_SCHEME_KEY, vstrValues))
+        for (const std::string& strValue : vstrValues)
+            ulScheme = strValue == "dark"    ? CSCH_DARK
+                       : strValue == "light" ? CSCH_LIGHT
+                                             : CSCH_UNKNOWN;
     return ulScheme;
 }
 

@@ -1,63 +1,20 @@
 /* The pane's text size, from 6 to 72 points, kept across runs in the
-   settings file ($XDG_CONFIG_HOME/quorvex/settings, one "name value" a
-   line). A file that cannot be read as such is ignored, never a failure. */
+   settings file as "font-size <points>". */
 #include "console.h"
-#include "sysutil.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-/* Far more than a settings file of ours ever holds. */
-#define SETTINGS_FILE_MAX 65536
 #define FONT_SIZE_KEY "font-size"
 
-BOOL SettingsFilePath(std::string& strPath) {
-    return SysXdgFilePath(XDG_CONFIG, "quorvex/settings", strPath);
-}
-
-BOOL SettingsReadFile(const char* pszPath, std::string& strAll) {
-    int fd = open(pszPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return FALSE;
-    struct stat st;
-    BOOL fOk = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= SETTINGS_FILE_MAX;
-    char ach[4096];
-    while (fOk) {
-        ssize_t cb = read(fd, ach, sizeof ach);
-        if (cb < 0 && errno == EINTR)
-            continue;
-        if (cb <= 0) {
-            fOk = cb == 0;
-            break;
-        }
-        strAll.append(ach, (size_t)cb);
-        fOk = strAll.size() <= SETTINGS_FILE_MAX;
-    }
-    close(fd);
-    return fOk;
-}
-
+/* A font-size line without a size in range makes the file a broken one. */
 LONG SettingsReadFontSize(const char* pszPath) {
-    std::string strAll;
-    if (!SettingsReadFile(pszPath, strAll) || strAll.find('\0') != std::string::npos)
+    std::vector<std::string> vstrValues;
+    if (!SettingsReadValues(pszPath, FONT_SIZE_KEY, vstrValues))
         return ZOOM_DEFAULT;
     LONG lFound = ZOOM_DEFAULT;
-    size_t iStart = 0;
-    while (iStart < strAll.size()) {
-        size_t iEnd = strAll.find('\n', iStart);
-        if (iEnd == std::string::npos)
-            iEnd = strAll.size();
-        std::string strLine = strAll.substr(iStart, iEnd - iStart);
-        iStart = iEnd + 1;
-        const std::string strKey = FONT_SIZE_KEY " ";
-        if (strLine.compare(0, strKey.size(), strKey) != 0)
-            continue;
-        std::string strValue = strLine.substr(strKey.size());
+    for (const std::string& strValue : vstrValues) {
         if (strValue.empty() || strValue.size() > 3 ||
             strValue.find_first_not_of("0123456789") != std::string::npos)
             return ZOOM_DEFAULT;
@@ -69,27 +26,8 @@ LONG SettingsReadFontSize(const char* pszPath) {
     return lFound;
 }
 
-/* The other lines of a file that reads as settings stay as they were. */
 BOOL SettingsWriteFontSize(const char* pszPath, LONG lSize) {
-    std::string strPath = pszPath;
-    if (!SysMakeFolders(strPath))
-        return FALSE;
-    std::string strAll, strKept;
-    if (SettingsReadFile(pszPath, strAll) && strAll.find('\0') == std::string::npos) {
-        size_t iStart = 0;
-        while (iStart < strAll.size()) {
-            size_t iEnd = strAll.find('\n', iStart);
-            if (iEnd == std::string::npos)
-                iEnd = strAll.size();
-            std::string strLine = strAll.substr(iStart, iEnd - iStart);
-            iStart = iEnd + 1;
-            if (strLine.compare(0, sizeof FONT_SIZE_KEY, FONT_SIZE_KEY " ") != 0 &&
-                strLine != FONT_SIZE_KEY)
-                strKept += strLine + "\n";
-        }
-    }
-    return SysReplaceFile(strPath, strKept + FONT_SIZE_KEY " " + std::to_string(lSize) + "\n",
-                          0600);
+    return SettingsWriteValue(pszPath, FONT_SIZE_KEY, std::to_string(lSize));
 }
 
 static void ApplyFontSize(PCONSOLE pcs) {

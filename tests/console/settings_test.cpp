@@ -117,4 +117,21 @@ TEST(Settings, KeepingTheFontSizeKeepsTheOtherLines) {
     EXPECT_EQ(all, "color-scheme dark\n# mine\nfont-size 20\n");
 }
 
+// What cannot be read as settings holds none to keep: the size is written
+// alone in its place.
+TEST(Settings, KeepingTheFontSizeInABrokenFileWritesItAnew) {
+    qvtest::ScratchDir dir;
+    const std::string broken[] = {
+        std::string("color-scheme dark\n\0\n", 20),
+        "color-scheme dark\n" + std::string(70000, '#') + "\n",
+    };
+    for (const std::string& bytes : broken) {
+        fs::path file = dir.write("settings", bytes);
+        ASSERT_TRUE(SettingsWriteFontSize(file.c_str(), 20));
+        std::ifstream in(file);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(all, "font-size 20\n") << bytes.size() << " bytes";
+    }
+}
+
 } // namespace
