@@ -15,6 +15,7 @@ typedef struct _SCANNER {
 } SCANNER;
 
 static SCAN ScanScript(SCANNER& s, BOOL fNested);
+static SCAN ScanVariable(SCANNER& s);
 
 static BOOL IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
@@ -30,6 +31,17 @@ static BOOL AtWordEnd(const SCANNER& s, BOOL fNested) {
         return TRUE;
     char c = *s.p;
     return IsSpace(c) || c == '\n' || c == ';' || (fNested && c == ']') || AtBackslashNewline(s);
+}
+
+/* A character of a word in quotes or bare, or of an array's index, other
+   than a backslash: a command substitution or a variable is taken whole. */
+static SCAN ScanCharOrSubstitution(SCANNER& s) {
+    char c = *s.p++;
+    if (c == '[')
+        return ScanScript(s, TRUE);
+    if (c == '$')
+        return ScanVariable(s);
+    return SCAN_OK;
 }
 
 static BOOL IsNameChar(char c) {
@@ -61,22 +73,13 @@ static SCAN ScanVariable(SCANNER& s) {
         return SCAN_OK;
     s.p++;
     while (s.p < s.pEnd && *s.p != ')') {
-        char c = *s.p;
-        if (c == '\\') {
+        if (*s.p == '\\') {
             s.p += 2;
-        } else if (c == '[') {
-            s.p++;
-            SCAN sc = ScanScript(s, TRUE);
-            if (sc != SCAN_OK)
-                return sc;
-        } else if (c == '$') {
-            s.p++;
-            SCAN sc = ScanVariable(s);
-            if (sc != SCAN_OK)
-                return sc;
-        } else {
-            s.p++;
+            continue;
         }
+        SCAN sc = ScanCharOrSubstitution(s);
+        if (sc != SCAN_OK)
+            return sc;
     }
     if (s.p >= s.pEnd)
         return SCAN_OPEN;
@@ -112,20 +115,13 @@ static SCAN ScanQuoted(SCANNER& s, BOOL fNested) {
             s.p++;
             break;
         }
-        SCAN sc = SCAN_OK;
         if (c == '\\') {
             if (s.p + 1 >= s.pEnd)
                 return SCAN_OPEN;
             s.p += 2;
-        } else if (c == '[') {
-            s.p++;
-            sc = ScanScript(s, TRUE);
-        } else if (c == '$') {
-            s.p++;
-            sc = ScanVariable(s);
-        } else {
-            s.p++;
+            continue;
         }
+        SCAN sc = ScanCharOrSubstitution(s);
         if (sc != SCAN_OK)
             return sc;
     }
@@ -137,18 +133,11 @@ static SCAN ScanBareWord(SCANNER& s, BOOL fNested) {
         char c = *s.p;
         if (IsSpace(c) || c == '\n' || c == ';' || (fNested && c == ']') || AtBackslashNewline(s))
             return SCAN_OK;
-        SCAN sc = SCAN_OK;
         if (c == '\\') {
             s.p += s.p + 1 < s.pEnd ? 2 : 1;
-        } else if (c == '[') {
-            s.p++;
-            sc = ScanScript(s, TRUE);
-        } else if (c == '$') {
-            s.p++;
-            sc = ScanVariable(s);
-        } else {
-            s.p++;
+            continue;
         }
+        SCAN sc = ScanCharOrSubstitution(s);
         if (sc != SCAN_OK)
             return sc;
     }
