@@ -11,7 +11,7 @@
 # Exits non-zero when a run failed; its figures then say FAILED.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-source "$top/bench/bench_display.sh"
+source "$top/bench/bench_lib.sh"
 what=--quick
 if [ "${1:-}" = "--start-up" ]; then
     what=--start-up
@@ -24,22 +24,10 @@ status=0
 bench="$after/bench/program/qv_bench"
 [ -x "$bench" ] || bench="$before/bench/program/qv_bench"
 
-work=$(mktemp -d)
-xvfb=""
-wm=""
-cleanup() {
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_bench_scratch
 start_bench_display
 
-echo "== machine"
-echo "$(nproc) cores, $(free -g | awk '/Mem:/{print $2}') GiB, $(uname -sr)"
-grep -m1 'model name' /proc/cpuinfo || true
-echo
+print_machine
 
 # One run of one build's benchmark: its figure lines, "name<TAB>value".
 run() {

@@ -7,7 +7,7 @@
 # Exits non-zero when any measurement failed; each failed figure says FAILED.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-source "$top/bench/bench_display.sh"
+source "$top/bench/bench_lib.sh"
 build="$top/build-bench"
 quick=${1:-}
 status=0
@@ -21,21 +21,9 @@ if ! command -v xterm >/dev/null; then
 fi
 "$top/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DQV_TEST_ONLY=program >/dev/null
 
-work=$(mktemp -d)
-xvfb=""
-wm=""
-cleanup() {
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_bench_scratch
 
-echo "== machine"
-echo "$(nproc) cores, $(free -g | awk '/Mem:/{print $2}') GiB, $(uname -sr)"
-grep -m1 'model name' /proc/cpuinfo || true
-echo
+print_machine
 
 echo "== the output pane alone"
 if [ -x "$build/bench/mle/mle_bench" ]; then

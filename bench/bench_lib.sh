@@ -1,6 +1,32 @@
+# What run.sh and compare.sh share, sourced by both: a scratch folder, the
+# machine's description, and the benchmarks' display.
+
+# A scratch folder in $work, removed when the script exits, with the
+# display's processes if it started them.
+make_bench_scratch() {
+    work=$(mktemp -d)
+    xvfb=""
+    wm=""
+    trap remove_bench_scratch EXIT
+}
+
+remove_bench_scratch() {
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+
+# What the figures were measured on.
+print_machine() {
+    echo "== machine"
+    echo "$(nproc) cores, $(free -g | awk '/Mem:/{print $2}') GiB, $(uname -sr)"
+    grep -m1 'model name' /proc/cpuinfo || true
+    echo
+}
+
 # The benchmarks' display: Xvfb with a 4K screen and openbox, started in
-# $work (which the caller removes), its number exported in DISPLAY. Sourced
-# by run.sh and compare.sh; the caller kills $xvfb and $wm when done.
+# $work, its number exported in DISPLAY.
 start_bench_display() {
     local waited
     # Xvfb picks a free display and writes its number once it accepts connections.
