@@ -2,6 +2,7 @@
 // runtime folder, named pipes, folder searches and the exit list.
 #include "crt.h"
 #include "doscalls.h"
+#include "planted_folder.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -70,21 +71,9 @@ TEST(RuntimeDir, IsTheUsersRuntimeFolderWhenThatIsPrivate) {
 // Whoever made <prefix>-<uid> in the temporary folder first, and however, only
 // a private folder of ours is handed out, and the same one each time.
 TEST(RuntimeDir, AForeignOrOpenFolderOfTheNameIsNeverHandedOut) {
-    struct Case {
-        const char* name;
-        std::function<void(const std::string&)> plant;
-    } cases[] = {
-        {"none", [](const std::string&) {}},
-        {"open to all",
-         [](const std::string& f) { ::mkdir(f.c_str(), 0700), ::chmod(f.c_str(), 0777); }},
-        {"a link to a private folder",
-         [](const std::string& f) {
-             ::mkdir((f + "-real").c_str(), 0700);
-             ::symlink((f + "-real").c_str(), f.c_str());
-         }},
-        {"a file", [](const std::string& f) { std::ofstream(f) << "x"; }},
-    };
-    for (const Case& c : cases) {
+    std::vector<qvtest::PlantedFolder> cases = {{"none", [](const std::string&) {}}};
+    cases.insert(cases.end(), qvtest::plantedFolders().begin(), qvtest::plantedFolders().end());
+    for (const qvtest::PlantedFolder& c : cases) {
         SCOPED_TRACE(c.name);
         qvtest::ScratchDir scratch;
         EnvScope r("XDG_RUNTIME_DIR", nullptr);

@@ -3,6 +3,7 @@
 // procedures and variables.
 #include "program_harness.h"
 
+#include "planted_folder.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -242,30 +241,11 @@ TEST(ConsoleInterrupt, WithoutTheMeansTheWindowSaysSoOnceAndNothingIsLost) {
 // no folder but one of our own private ones is used.
 TEST(ConsoleInterrupt, AForeignOrOpenLinkFolderIsNotUsedAndInterruptsStillWork) {
     namespace fs = std::filesystem;
-    struct Case {
-        const char* name;
-        std::function<void(const std::string&)> make;
-    } cases[] = {
-        {"open to all",
-         [](const std::string& f) { ::mkdir(f.c_str(), 0777), ::chmod(f.c_str(), 0777); }},
-        {"another user's",
-         [](const std::string& f) {
-             ::mkdir(f.c_str(), 0700);
-             if (::chown(f.c_str(), 65534, 65534) != 0)
-                 ::chmod(f.c_str(), 0777); // not root: at least not private
-         }},
-        {"a link to a private folder",
-         [](const std::string& f) {
-             ::mkdir((f + "-real").c_str(), 0700);
-             ::symlink((f + "-real").c_str(), f.c_str());
-         }},
-        {"a file", [](const std::string& f) { std::ofstream(f) << "x"; }},
-    };
-    for (const Case& c : cases) {
+    for (const qvtest::PlantedFolder& c : qvtest::plantedFolders()) {
         SCOPED_TRACE(c.name);
         qvtest::ScratchDir tmp;
         const std::string planted = tmp.path().string() + "/quorvex-" + std::to_string(getuid());
-        c.make(planted);
+        c.plant(planted);
         Program p(std::string(), {}, {"XDG_RUNTIME_DIR=", "TMPDIR=" + tmp.path().string()});
         ASSERT_TRUE(p.waitForPane("% "));
         expectAnswer(p, "set keep 5; puts ready", "ready");
