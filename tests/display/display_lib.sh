@@ -215,6 +215,36 @@ inside_geometry() {
         /^ *Width/ {w=$NF} /^ *Height/ {h=$NF} END {print x, y, w, h}'
 }
 
+# The window manager's frame around X window $1, title bar included; the
+# window itself when it has none.
+wm_frame() {
+    local frame
+    frame=$(xwininfo -id "$1" -tree | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    echo "${frame:-$1}"
+}
+
+# settled_picture FILE IMPORT_ARGS...
+# Takes pictures into FILE with import IMPORT_ARGS... until one is the same
+# as the one before: what it shows has finished painting.
+settled_picture() {
+    local file=$1
+    shift
+    last_picture_sum=""
+    retry_until 30 "the picture (import $*) kept changing" picture_as_before "$file" "$@"
+}
+
+# A check for settled_picture: the picture's checksum is printed.
+picture_as_before() {
+    local file=$1 sum
+    shift
+    import "$@" "$file" || return 1
+    sum=$(md5sum <"$file")
+    echo "$sum"
+    [ "$sum" = "$last_picture_sum" ] && return 0
+    last_picture_sum=$sum
+    return 1
+}
+
 # At least $2 lines of the log match the pattern $1; the count is printed.
 log_count_at_least() {
     local count

@@ -74,23 +74,12 @@ info_shown() {
 retry_until 30 "the box does not show the errorInfo" info_shown
 
 # The README's picture: the window in its frame, the box over it.
-frame=$(xwininfo -id "$WID" -tree | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-[ -n "$frame" ] || frame=$WID
+frame=$(wm_frame "$WID")
 fx=$(xwininfo -id "$frame" | awk '/Absolute upper-left X/ {print $4}')
 fy=$(xwininfo -id "$frame" | awk '/Absolute upper-left Y/ {print $4}')
 fw=$(xwininfo -id "$frame" | awk '/Width:/ {print $2}')
 fh=$(xwininfo -id "$frame" | awk '/Height:/ {print $2}')
-picture_settled() {
-    import -window root -crop "${fw}x${fh}+${fx}+${fy}" +repage "$ARTIFACTS/readme-colours.png" ||
-        return 1
-    sum=$(md5sum <"$ARTIFACTS/readme-colours.png")
-    echo "$sum"
-    [ "$sum" = "$prev" ] && return 0
-    prev=$sum
-    return 1
-}
-prev=""
-retry_until 30 "the screen kept changing" picture_settled
+settled_picture "$ARTIFACTS/readme-colours.png" -window root -crop "${fw}x${fh}+${fx}+${fy}" +repage
 
 # Escape closes it, and the pane is as it was.
 xdotool key Escape

@@ -64,9 +64,7 @@ picture() {
 }
 retry_until 30 "the matches were not marked" picture
 # The README's picture: the window with the desktop's frame around it.
-frame=$(xwininfo -id "$WID" -tree | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-[ -n "$frame" ] || frame=$WID
-import -window "$frame" "$ARTIFACTS/readme-find-bar.png" || fail "no picture of the window taken"
+import -window "$(wm_frame "$WID")" "$ARTIFACTS/readme-find-bar.png" || fail "no picture of the window taken"
 
 # With the case switch on, only the small "hello" matches.
 xdotool key alt+c

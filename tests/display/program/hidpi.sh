@@ -5,23 +5,6 @@
 set -euo pipefail
 source "$(dirname "$0")/../program_lib.sh"
 
-# Takes a picture of X window $2 into $1 and succeeds when it matches the
-# one taken before (the window has finished painting); prints its checksum.
-picture_settled() {
-    import -window "$2" "$1" 2>/dev/null || return 1
-    local sum
-    sum=$(md5sum <"$1")
-    echo "$sum"
-    [ "$sum" = "${last_sum:-}" ] && return 0
-    last_sum=$sum
-    return 1
-}
-
-settled_picture() {
-    last_sum=""
-    retry_until 30 "window $2 kept changing" picture_settled "$1" "$2"
-}
-
 # The normalised RMSE between picture $1 scaled to the size of $2 and $2.
 difference() {
     local size
@@ -41,13 +24,13 @@ pictures_at() {
     remote move "$(frame_hwnd)" 20 20 420 300 >/dev/null
     type_line 'expr {6*7}'
     wait_pane $'expr {6*7}\n42\n'
-    settled_picture "$ARTIFACTS/frame-$name.png" "$WID"
+    settled_picture "$ARTIFACTS/frame-$name.png" -window "$WID"
 
     xdotool key alt+f
     xdotool key a
     wait_box "About"
     find_window "About"
-    settled_picture "$ARTIFACTS/about-$name.png" "$WID"
+    settled_picture "$ARTIFACTS/about-$name.png" -window "$WID"
     xdotool key Return
     wait_no_box
 
@@ -57,7 +40,7 @@ pictures_at() {
     xdotool key s
     wait_box "Source file"
     find_window "Source file"
-    settled_picture "$ARTIFACTS/dialog-$name.png" "$WID"
+    settled_picture "$ARTIFACTS/dialog-$name.png" -window "$WID"
     xdotool key Escape
     wait_no_box
     stop_quorvex

@@ -20,19 +20,7 @@ type_line 'foreach n {1 2 3} {puts "line $n: [string repeat * $n]"}'
 wait_pane $'line 1: *\nline 2: **\nline 3: ***\n% '
 
 # The window manager's frame around the program's window, title bar included.
-frame=$(xwininfo -id "$WID" -tree | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-[ -n "$frame" ] || frame=$WID
+frame=$(wm_frame "$WID")
 # The last prompt is painted once the pane shows it; wait for a quiet screen.
-# Takes the picture and succeeds when it is the same as the one before; its
-# checksum is printed.
-picture_settled() {
-    import -window "$frame" "$ARTIFACTS/readme-picture.png" || return 1
-    sum=$(md5sum <"$ARTIFACTS/readme-picture.png")
-    echo "$sum"
-    [ "$sum" = "$prev" ] && return 0
-    prev=$sum
-    return 1
-}
-prev=""
-retry_until 30 "the window kept changing" picture_settled
+settled_picture "$ARTIFACTS/readme-picture.png" -window "$frame"
 [ -s "$ARTIFACTS/readme-picture.png" ] || fail "no picture taken"
