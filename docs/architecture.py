@@ -126,8 +126,8 @@ box(X0, 505, 690, 40, "command pipe (4 KiB)  \u2192  tclsh.exe  \u2192  output p
 box(X0, 580, 690, 58, "tclsh.exe: the console launcher, running the tclsh found on PATH",
     ["interactive prompts, results, ~/.tclshrc; its Thread helper interrupts a command;",
      "answers completion over the private link"], fill="#f4f4f4", size=12)
-text(X0, 668, "helpers: the font measurements' check (lowest priority), a window's first "
-     "pixels, Pango's fontconfig thread,", size=11, color="#333")
+text(X0, 668, "helpers: the font measurements' check (lowest priority), Pango's "
+     "fontconfig thread,", size=11, color="#333")
 text(X0, 683, "the spawner and the child guard (platform/dos), a clipboard wait, "
      "file-name look-ups", size=11, color="#333")
 

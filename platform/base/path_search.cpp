@@ -35,15 +35,6 @@ ProgramFile programFile(const std::string& path) {
                                                                     : ProgramFile::NotExecutable;
 }
 
-std::optional<std::string> findOnPath(std::string_view name, const char* path) {
-    for (const std::string& folder : pathFolders(path)) {
-        std::string candidate = inFolder(folder, name);
-        if (programFile(candidate) == ProgramFile::Executable)
-            return candidate;
-    }
-    return std::nullopt;
-}
-
 const std::string& ownFolder() {
     static const std::string folder = [] {
         char buf[PATH_MAX];

@@ -2,7 +2,6 @@
 // there, and the folder of this program's own executable.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,10 +22,6 @@ enum class ProgramFile { Missing, NotExecutable, Executable };
 // something it may not (another file, or a file without the right), or
 // nothing (missing, or a folder).
 ProgramFile programFile(const std::string& path);
-
-// The first executable file called name in the folders of path (a PATH
-// value, see pathFolders).
-std::optional<std::string> findOnPath(std::string_view name, const char* path);
 
 // The folder of the running program's executable, links resolved ("/" for
 // one at the root); empty when the system does not say.

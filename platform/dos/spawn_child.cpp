@@ -3,8 +3,6 @@
 // a child started from a short-lived thread would otherwise die with it.
 #include "spawn_child.h"
 
-#include "env_script.h"
-
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
@@ -149,16 +147,6 @@ int spawnRequest(Request& r, pid_t& pid) {
 } // namespace
 
 int spawnChild(const std::string& path, char* const argv[], char* const envp[], pid_t& pid) {
-    // A script run through env starts its interpreter directly: one exec
-    // fewer, and the same process in the end.
-    if (std::optional<EnvScript> direct = runsThroughEnv(path, argv, envp)) {
-        std::vector<char*> args;
-        for (std::string& a : direct->argv)
-            args.push_back(a.data());
-        args.push_back(nullptr);
-        Request r{&direct->interpreter, args.data(), envp};
-        return spawnRequest(r, pid);
-    }
     Request r{&path, argv, envp};
     return spawnRequest(r, pid);
 }

@@ -52,19 +52,7 @@ TEST(PathSearch, OnlyRegularFilesWithTheRightToRunCountAsPrograms) {
     }
 }
 
-TEST(PathSearch, TheFirstProgramOfTheNameInPathOrder) {
-    qvtest::ScratchDir dir;
-    for (const char* folder : {"empty", "folder-named/tool", "first", "second"})
-        fs::create_directories(dir.path() / folder);
-    for (const char* name : {"first/tool", "second/tool"}) {
-        fs::path p = dir.write(name, "#!/bin/sh\n");
-        fs::permissions(p, fs::perms::owner_all);
-    }
-    std::string path;
-    for (const char* folder : {"empty", "folder-named", "first", "second"})
-        path += (path.empty() ? "" : ":") + (dir.path() / folder).string();
-    EXPECT_EQ(base::findOnPath("tool", path.c_str()), (dir.path() / "first/tool").string());
-    EXPECT_EQ(base::findOnPath("other", path.c_str()), std::nullopt);
+TEST(PathSearch, NamesInFolders) {
     EXPECT_EQ(base::inFolder("/x/", "y"), "/x/y");
     EXPECT_EQ(base::inFolder("/x", "y"), "/x/y");
 }

@@ -1,6 +1,5 @@
-// A large window's pixels are made on a thread of their own when it is first
-// shown, while its own thread goes on: what it paints must still be what
-// is shown, whatever came first.
+// A large window shown at once, whose pixels are made as it is first shown
+// and painted: what it paints must be what is shown, whatever came first.
 #include "pm_fixture.h"
 
 #include "core/window_system.h"

@@ -1,6 +1,5 @@
 // Position, size, z-order, visibility, enabling, and the host windows that
 // show top-level windows.
-#include "core/start_up.h"
 #include "core/window_system.h"
 
 #include <algorithm>
@@ -90,10 +89,8 @@ void syncHost(Window& w) {
         w.synced.state = state;
     }
     bool shown = state != host::ShowState::Hidden;
-    if (shown && !w.hostShown) {
+    if (shown && !w.hostShown)
         w.dirty = windowRect(w);
-        makePixelsAhead(w.surface, w.surfaceLock);
-    }
     w.hostShown = shown;
 }
 
