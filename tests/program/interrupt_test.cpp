@@ -42,11 +42,7 @@ size_t count(const std::string& text, const std::string& what) {
 void interruptWith(Program& p, const std::string& key, const std::string& command) {
     const std::string stoppedLine = "\ninterrupted\n% ";
     size_t before = count(paneLines(p), stoppedLine);
-    bool stopped = false;
-    for (int attempt = 0; attempt < 30 && !stopped; ++attempt) {
-        p.must("key " + key);
-        stopped = p.waitUntil([&] { return count(paneLines(p), stoppedLine) > before; }, 1000);
-    }
+    bool stopped = p.pressUntil(key, [&] { return count(paneLines(p), stoppedLine) > before; });
     ASSERT_TRUE(stopped) << key << " did not interrupt '" << command << "'; the pane:\n"
                          << p.paneText();
 }

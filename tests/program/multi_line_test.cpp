@@ -197,13 +197,9 @@ TEST(Abandon, CtrlCDropsAnUnfinishedCommandOfWhichNothingRuns) {
     p.must("key backspace tap");
     // With a command running, Ctrl+C interrupts it as before.
     p.submit("while 1 {}");
-    bool stopped = false;
-    for (int attempt = 0; attempt < 30 && !stopped; ++attempt) {
-        p.must("key c tap ctrl");
-        stopped = p.waitUntil(
-            [&] { return withoutCr(p.paneText()).ends_with("\ninterrupted\n% "); }, 1000);
-    }
-    EXPECT_TRUE(stopped) << p.paneText();
+    EXPECT_TRUE(p.pressUntil("c tap ctrl", [&] {
+        return withoutCr(p.paneText()).ends_with("\ninterrupted\n% ");
+    })) << p.paneText();
 }
 
 // Lines typed ahead of a running command: Ctrl+C interrupts the command
@@ -214,14 +210,9 @@ TEST(Abandon, LinesTypedAheadWaitBehindTheRunningCommandWhichCtrlCInterruptsFirs
     p.submit("while 1 {}");
     p.submit("proc ahead {} {");
     p.submit("  set ::ran 1");
-    bool stopped = false;
-    for (int attempt = 0; attempt < 30 && !stopped; ++attempt) {
-        p.must("key c tap ctrl");
-        stopped = p.waitUntil(
-            [&] { return withoutCr(p.paneText()).find("\ninterrupted\n") != std::string::npos; },
-            1000);
-    }
-    ASSERT_TRUE(stopped) << p.paneText();
+    ASSERT_TRUE(p.pressUntil("c tap ctrl", [&] {
+        return withoutCr(p.paneText()).find("\ninterrupted\n") != std::string::npos;
+    })) << p.paneText();
     // A press after the one that interrupted may have dropped them already.
     auto note = [&] { return p.text(child(p, kNoteId).hwnd); };
     ASSERT_TRUE(p.waitUntil([&] {

@@ -399,6 +399,15 @@ bool Program::waitForPane(const std::string& needle, int timeoutMs) {
     return waitUntil([&] { return paneText().find(needle) != std::string::npos; }, timeoutMs);
 }
 
+bool Program::pressUntil(const std::string& key, const std::function<bool()>& pred) {
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        must("key " + key);
+        if (waitUntil(pred, 1000))
+            return true;
+    }
+    return false;
+}
+
 std::optional<int> Program::waitStatus(int timeoutMs) {
     if (!exited_ && !waitUntil(
                         [&] {

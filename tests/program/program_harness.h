@@ -90,6 +90,10 @@ public:
 
     bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 20000);
     bool waitForPane(const std::string& needle, int timeoutMs = 20000);
+    // Presses `key` (a "key" command's arguments) and waits a second for
+    // pred, up to 30 times, until it holds: a press can come before the
+    // program has anything for it to do, such as a command to interrupt.
+    bool pressUntil(const std::string& key, const std::function<bool()>& pred);
 
     // The exit status once the process ends (as a signed byte), or nullopt
     // on time-out.
