@@ -196,3 +196,22 @@ type_line() {
 focus_hwnd() {
     remote focus
 }
+
+# Clicks the upper part of the window's inside, which the pane fills (the
+# menu bar is a line at the top, the entry field a line at the bottom),
+# until the pane holds the focus.
+click_pane() {
+    local pane w h
+    pane=$(child_of_class '#10')
+    read -r _ _ w h < <(inside_geometry "$WID")
+    retry_until 30 "a click did not give the pane ($pane) the focus" \
+        pane_focused_after_click "$pane" $((w / 2)) $((h / 3))
+}
+
+# A check for click_pane: the focus window is printed.
+pane_focused_after_click() {
+    kill -0 "$QV_PID" 2>/dev/null || fail "the program ended"
+    output_is "$1" focus_hwnd && return 0
+    xdotool mousemove --window "$WID" "$2" "$3" click 1
+    return 1
+}

@@ -48,14 +48,8 @@ type_line "for {set i 0} {\$i < $LINES} {incr i} {puts [string repeat x 100]}; p
 retry_until 240 "the pane never showed the end of the output" pane_tail_has $'\nALL-OUT\n'
 
 # Copy: the pane gets the focus by a click, Ctrl+A selects everything.
+click_pane
 read -r _ _ w h < <(inside_geometry "$WID")
-pane_focused() {
-    alive
-    output_is "$pane" focus_hwnd && return 0
-    xdotool mousemove --window "$WID" $((w / 2)) $((h / 3)) click 1
-    return 1
-}
-retry_until 30 "a click did not give the pane ($pane) the focus" pane_focused
 remote text "$pane" | tr -d "\r" >"$work/pane"
 want=$(fingerprint <"$work/pane")
 read -r pane_bytes _ <<<"$want"

@@ -9,17 +9,7 @@ ready_quorvex
 type_line 'puts "copy me: ünïcode ✓"'
 wait_pane $'\ncopy me: ünïcode ✓\n'
 
-# A click in the upper part of the window's inside lands in the pane (the
-# menu bar is a line at the top, the entry field a line at the bottom).
-read -r _ _ w h < <(inside_geometry "$WID")
-pane=$(child_of_class '#10')
-# Clicks until the pane has the focus; the focus window is printed.
-pane_focused() {
-    output_is "$pane" focus_hwnd && return 0
-    xdotool mousemove --window "$WID" $((w / 2)) $((h / 3)) click 1
-    return 1
-}
-retry_until 30 "a click did not give the pane ($pane) the focus" pane_focused
+click_pane
 xdotool key ctrl+a
 xdotool key ctrl+Insert
 

@@ -11,7 +11,6 @@ ready_quorvex
 type_line 'puts "from the pane: ünïcode ✓"'
 wait_pane $'\nfrom the pane: ünïcode ✓\n'
 read -r _ _ w h < <(inside_geometry "$WID")
-pane=$(child_of_class '#10')
 entry=$(child_of_class '#6')
 
 # PRIMARY holds exactly $1; what it holds is printed.
@@ -23,12 +22,7 @@ primary_is() {
 }
 
 # The pane, all of it selected with Ctrl+A.
-pane_focused() {
-    output_is "$pane" focus_hwnd && return 0
-    xdotool mousemove --window "$WID" $((w / 2)) $((h / 3)) click 1
-    return 1
-}
-retry_until 30 "a click did not give the pane the focus" pane_focused
+click_pane
 xdotool key ctrl+a
 want=$(pane_text | tr -d '\r')
 retry_until 30 "PRIMARY never held the pane's selected text" primary_is "${want%$'\n'}"
