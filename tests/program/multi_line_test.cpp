@@ -160,6 +160,11 @@ TEST(Continuation, TheWindowShowsAnUnfinishedCommandWithItsLinesAndNotInThePane)
     p.submit("}");
     EXPECT_TRUE(p.waitUntil([&] { return !child(p, kNoteId).visible(); }))
         << child(p, kNoteId).text;
+    // The note may go before the prompt arrives; a line typed ahead of the
+    // prompt would be echoed before it.
+    ASSERT_TRUE(p.waitUntil([&] {
+        return withoutCr(p.paneText()) == "% proc f {} {\n  return 5\n}\n% ";
+    })) << p.paneText();
     p.submit("puts [f]");
     ASSERT_TRUE(p.waitForPane("\n5\n% ")) << p.paneText();
     // The pane holds the echo and what the interpreter wrote, nothing else.
