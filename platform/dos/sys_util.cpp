@@ -38,3 +38,7 @@ BOOL SysReplaceFile(const std::string& strPath, std::string_view strAll, mode_t 
 BOOL SysIsUtf8(std::string_view str) {
     return base::isUtf8(str) ? TRUE : FALSE;
 }
+
+size_t SysCutAtChar(std::string_view str, size_t cbMax) {
+    return base::cutAtChar(str, cbMax);
+}

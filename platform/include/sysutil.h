@@ -32,3 +32,7 @@ BOOL SysReplaceFile(const std::string& strPath, std::string_view strAll, mode_t 
 
 // Well-formed UTF-8, without overlong forms or surrogates.
 BOOL SysIsUtf8(std::string_view str);
+
+// The length of the longest beginning of str, at most cbMax bytes, that ends
+// on a whole character.
+size_t SysCutAtChar(std::string_view str, size_t cbMax);

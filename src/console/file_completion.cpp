@@ -124,9 +124,7 @@ static std::string CommonBeginning(const std::string& strFirst, const std::strin
     size_t n = 0;
     while (n < strFirst.size() && n < strLast.size() && strFirst[n] == strLast[n])
         n++;
-    while (n > 0 && n < strFirst.size() && ((unsigned char)strFirst[n] & 0xC0) == 0x80)
-        n--;
-    return strFirst.substr(0, n);
+    return strFirst.substr(0, SysCutAtChar(strFirst, n));
 }
 
 CANDIDATES FileCandidates(PID pid, const std::string& strName) {
