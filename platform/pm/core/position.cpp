@@ -124,6 +124,9 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
     WindowSystem& ws = WindowSystem::get();
     SWP swp[2] = {};
     bool activate = false;
+    std::shared_ptr<gfx::Surface> resized;
+    std::shared_ptr<std::mutex> resizedLock;
+    LONG resizedCx = 0, resizedCy = 0;
     {
         std::unique_lock<std::mutex> lk(ws.lock);
         Window* w = ws.find(hwnd);
@@ -183,9 +186,13 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
 
         bool sizeChanged = old.cx != w->cx || old.cy != w->cy;
         bool moved = old.x != w->x || old.y != w->y;
+        // Painting holds a surface's lock and then takes the window system's:
+        // the surface is resized after the window system's lock is let go.
         if (w->isTopLevel() && sizeChanged) {
-            std::lock_guard<std::mutex> sg(*w->surfaceLock);
-            w->surface->resize(std::max<LONG>(w->cx, 1), std::max<LONG>(w->cy, 1));
+            resized = w->surface;
+            resizedLock = w->surfaceLock;
+            resizedCx = std::max<LONG>(w->cx, 1);
+            resizedCy = std::max<LONG>(w->cy, 1);
         }
         bool nowVisible = w->visible();
         // A top-level window's pixels go with it: moved, it shows them as
@@ -211,6 +218,10 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
             syncHost(*w);
         }
         swp[0] = SWP{fl & ~SWP_FROMHOST, w->cy, w->cx, w->y, w->x, hwndInsertBehind, hwnd, 0, 0};
+    }
+    if (resized) {
+        std::lock_guard<std::mutex> sg(*resizedLock);
+        resized->resize(resizedCx, resizedCy);
     }
     callProc(hwnd, WM_WINDOWPOSCHANGED, MPFROMP(swp), nullptr);
     if (activate)
