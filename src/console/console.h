@@ -173,6 +173,7 @@ void MatchResolve(POUTPUTMATCH pm, PFNFINDTEXT pfnFind, void* pv, std::vector<FO
 typedef struct _PALETTE {
     ULONG aclrKind[TK_COUNT];
     ULONG clrText, clrBackground;
+    ULONG clrNoteText, clrNoteBackground; /* the notes over the pane's foot */
 } PALETTE;
 extern const PALETTE paletteLight, paletteDark;
 /* How far apart two colours are to the eye: 1 (the same) to 21 (black on
@@ -277,6 +278,7 @@ void ConsoleLinkMessage(PCONSOLE pcs, const std::string& strLine, uint64_t cbOut
    interpreter waits for its rest, and Ctrl+C, which drops it. */
 BOOL ContinuationCreate(PCONSOLE pcs);
 void ContinuationPlace(PCONSOLE pcs);
+void ContinuationWearColours(PCONSOLE pcs);
 /* Shows the note as things now stand, or hides it. */
 void ContinuationRefresh(PCONSOLE pcs);
 /* Lines sent: kept in the history one entry per whole command. */

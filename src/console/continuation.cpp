@@ -169,6 +169,17 @@ BOOL ConsoleAbandon(PCONSOLE pcs) {
     return SendLinkRequest("abandon " + std::to_string(cLines)) == NO_ERROR;
 }
 
+/* The light or the dark note, as the pane is. */
+void ContinuationWearColours(PCONSOLE pcs) {
+    HWND hwnd = pcs->cont.hwndStrip;
+    if (hwnd == NULLHANDLE)
+        return;
+    const PALETTE* ppal = pcs->colour.ppal ? pcs->colour.ppal : &paletteLight;
+    ULONG clrBack = ppal->clrNoteBackground, clrText = ppal->clrNoteText;
+    WinSetPresParam(hwnd, PP_BACKGROUNDCOLOR, sizeof clrBack, &clrBack);
+    WinSetPresParam(hwnd, PP_FOREGROUNDCOLOR, sizeof clrText, &clrText);
+}
+
 BOOL ContinuationCreate(PCONSOLE pcs) {
     if (pcs->hwndPane == NULLHANDLE)
         return FALSE;
@@ -177,9 +188,7 @@ BOOL ContinuationCreate(PCONSOLE pcs) {
                         0, 10, 10, pcs->hwndFrame, HWND_TOP, ID_CONTINUATION, NULL, NULL);
     if (hwnd == NULLHANDLE)
         return FALSE;
-    ULONG ulBack = 0x00E4EEFA, ulFore = 0x00000000; /* a pale blue note */
-    WinSetPresParam(hwnd, PP_BACKGROUNDCOLOR, sizeof ulBack, &ulBack);
-    WinSetPresParam(hwnd, PP_FOREGROUNDCOLOR, sizeof ulFore, &ulFore);
     pcs->cont.hwndStrip = hwnd;
+    ContinuationWearColours(pcs);
     return TRUE;
 }

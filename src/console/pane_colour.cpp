@@ -32,6 +32,8 @@ const PALETTE paletteLight = {
     },
     0x000000,
     0xFFFFFF,
+    0x000000,
+    0xE4EEFA, /* a pale blue */
 };
 
 const PALETTE paletteDark = {
@@ -43,6 +45,8 @@ const PALETTE paletteDark = {
     },
     0xDCDCDC,
     0x1E1F22,
+    0xDCDCDC,
+    0x2A3A52,
 };
 
 static double Luminance(ULONG clr) {
@@ -306,15 +310,16 @@ static BOOL ShowErrorAtCaret(PCONSOLE pcs) {
     return TRUE;
 }
 
-/* In the dark the pane and the entry field wear the dark colours whole; in
-   the light they keep their own, as they were made. */
+/* In the dark the pane, the entry field and the block editor wear the dark
+   colours whole; in the light they keep their own, as they were made. The
+   note over the pane's foot has colours of its own in both. */
 static void WearScheme(PCONSOLE pcs, BOOL fDark) {
     COLOUR& c = pcs->colour;
     if (c.fDarkSet == fDark)
         return;
     c.fDarkSet = fDark;
     c.ppal = fDark ? &paletteDark : &paletteLight;
-    for (HWND hwnd : {pcs->hwndPane, pcs->hwndEntry}) {
+    for (HWND hwnd : {pcs->hwndPane, pcs->hwndEntry, pcs->block.hwnd}) {
         if (hwnd == NULLHANDLE)
             continue;
         if (fDark) {
@@ -326,6 +331,7 @@ static void WearScheme(PCONSOLE pcs, BOOL fDark) {
             WinRemovePresParam(hwnd, PP_FOREGROUNDCOLOR);
         }
     }
+    ContinuationWearColours(pcs);
     uint64_t cbGone = PaneGone(pcs);
     ForgetGone(pcs, cbGone);
     for (const FOUNDTEXT& f : c.vShown)

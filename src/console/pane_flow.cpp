@@ -118,6 +118,8 @@ void PaneFlowClear(PCONSOLE pcs) {
 void PaneFlowPlaceNotes(PCONSOLE pcs) {
     if (pcs->flow.hwndMoreBelow != NULLHANDLE && WinIsWindowVisible(pcs->flow.hwndMoreBelow))
         PlaceMoreBelow(pcs->hwndPane);
+    if (pcs->cont.hwndStrip != NULLHANDLE && WinIsWindowVisible(pcs->cont.hwndStrip))
+        ContinuationPlace(pcs);
 }
 
 /* The keys of the pane's commands, alike in the pane and the entry field:

@@ -26,6 +26,8 @@ TEST(ColourContrast, EveryKindOfTextReadsOnItsBackground) {
     for (const PALETTE* ppal : {&paletteLight, &paletteDark}) {
         const char* pszName = ppal == &paletteLight ? "light" : "dark";
         EXPECT_GE(ContrastRatio(ppal->clrText, ppal->clrBackground), 4.5) << pszName << " text";
+        EXPECT_GE(ContrastRatio(ppal->clrNoteText, ppal->clrNoteBackground), 4.5)
+            << pszName << " note";
         for (int k = 0; k < TK_COUNT; k++) {
             double d = ContrastRatio(ppal->aclrKind[k], ppal->clrBackground);
             EXPECT_GE(d, 4.5) << pszName << " " << apszKind[k];

@@ -14,7 +14,7 @@ namespace {
 // An interpreter that records every byte it receives and says nothing.
 const char* kRecorder = "#!/bin/sh\nexec cat > \"$(dirname \"$0\")/received.bin\"\n";
 
-const unsigned long kBlockEditorId = 0x7C21, kNoteId = 0x7C20;
+const unsigned long kBlockEditorId = 0x7C21, kNoteId = 0x7C20, kFindBarId = 0x7C04;
 
 std::string withoutCr(std::string text) {
     std::erase(text, '\r');
@@ -157,6 +157,19 @@ TEST(Continuation, TheWindowShowsAnUnfinishedCommandWithItsLinesAndNotInThePane)
                text.find("Unfinished command, 2 lines so far") != std::string::npos &&
                text.find("\n      proc f {} {\n        return 5") != std::string::npos;
     })) << p.text(child(p, kNoteId).hwnd);
+    // The find bar opens beneath the note, which moves up over it, and back.
+    const long noteY = child(p, kNoteId).y;
+    p.must("key f tap ctrl");
+    EXPECT_TRUE(p.waitUntil([&] {
+        auto bar = child(p, kFindBarId), note = child(p, kNoteId);
+        return bar.visible() && note.visible() && note.y >= bar.y + bar.cy;
+    })) << child(p, kNoteId).y
+        << " " << child(p, kFindBarId).y;
+    p.must("key esc tap");
+    EXPECT_TRUE(p.waitUntil([&] {
+        return !child(p, kFindBarId).visible() && child(p, kNoteId).y == noteY;
+    })) << child(p, kNoteId).y
+        << " " << noteY;
     p.submit("}");
     EXPECT_TRUE(p.waitUntil([&] { return !child(p, kNoteId).visible(); }))
         << child(p, kNoteId).text;
