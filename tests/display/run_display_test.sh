@@ -89,6 +89,9 @@ if [ $status -ne 0 ]; then
         status=0
         QV_XVFB_PID=$xvfb_pid bash "$script" "$@" || status=$?
         import -window root "$artifacts/final-screen-2.png" 2>/dev/null || true
+    else
+        echo "no fresh display could be started for the second try:" >&2
+        cat "$artifacts/xvfb.log" "$artifacts/openbox.log" >&2
     fi
 fi
 exit $status

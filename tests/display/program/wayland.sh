@@ -12,7 +12,15 @@ command -v wl-copy >/dev/null || fail "wl-clipboard is not installed"
 start_weston --width=1000 --height=700
 # On the clipboard before the program starts: weston offers it to the program
 # once it has the keyboard.
+# A copy made before weston's shell is up on a busy machine may not take:
+# copied again until the desktop's clipboard holds it.
 wl-copy -- "from the desktop" || fail "wl-copy could not set the clipboard"
+desktop_has_copy() {
+    output_is 'from the desktop' timeout 5 wl-paste --no-newline && return 0
+    wl-copy -- "from the desktop"
+    return 1
+}
+retry_until 30 "the desktop's clipboard never held what wl-copy put there" desktop_has_copy
 QV_WITHOUT_X=1 start_quorvex
 wait_pane '% '
 # SDL loads its Wayland cursor library only for a Wayland display.
