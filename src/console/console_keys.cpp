@@ -31,9 +31,6 @@ void ConsoleHistoryStep(PCONSOLE pcs, const std::string& strShown, BOOL fBack) {
     if (!HistoryWalk(&pcs->hist, strShown, fBack, RECALL_MAX, strOut))
         return;
     if (strOut.find('\n') != std::string::npos) {
-        /* The field under the editor shows no stale line to run after an
-           Escape, nor one a next Up would take as a prefix. */
-        WinSetWindowText(pcs->hwndEntry, "");
         BlockEditorOpen(pcs, strOut);
         return;
     }

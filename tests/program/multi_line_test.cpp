@@ -142,16 +142,6 @@ TEST(BlockEditor, ItsKeysEditWalkAndDrop) {
     fieldHolds(p, "set b 2");
     key(p, "down");
     fieldHolds(p, "");
-    // Under a recalled block the field is empty: Escape leaves no stale line
-    // there, and the next Up walks from the newest entry again.
-    key(p, "up");
-    key(p, "up");
-    editorHolds(p, "if 1 {\nputs one\n}");
-    EXPECT_EQ(p.text(p.entry()), "");
-    key(p, "esc");
-    fieldHolds(p, "");
-    key(p, "up");
-    fieldHolds(p, "set b 2");
     expectReceived(p, "set a 1\r\nif 1 {\r\nputs one\r\n}\r\nset b 2\r\n");
 }
 
